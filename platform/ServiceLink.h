@@ -1,0 +1,70 @@
+#pragma once
+
+#include "support/Date.h"
+#include "support/Subscription.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace kelvra {
+
+/// The bytes of one request or reply.
+using LinkMessage = std::string;
+
+/// No reply will come.
+struct LinkFailure {
+    /// For the user.
+    std::string message;
+};
+
+using LinkReply = std::variant<LinkMessage, LinkFailure>;
+
+enum class ConnectionLoss {
+    /// The service went away; the next request reaches it again.
+    interrupted,
+    /// The connection is of no further use.
+    invalidated
+};
+
+/// A client's line to a daemon. Its handlers may run on any thread. Destroying it invalidates it: requests still open
+/// fail, the loss is not reported, and no handler runs afterwards.
+class ServiceConnection {
+public:
+    virtual ~ServiceConnection() = default;
+    /// Never blocks. The handler runs exactly once.
+    virtual void send(LinkMessage request, std::function<void(LinkReply)> handler) = 0;
+    /// Blocks until the reply, a failure or the time-out.
+    virtual LinkReply sendAndWait(LinkMessage request, Seconds timeout) = 0;
+};
+
+/// Reaches daemons by name, starting them on demand.
+class ServiceConnector {
+public:
+    virtual ~ServiceConnector() = default;
+    /// Cannot fail: a missing service shows as an invalidation once a request is sent.
+    [[nodiscard]] virtual std::unique_ptr<ServiceConnection> connect(const std::string& serviceName,
+                                                                     std::function<void(ConnectionLoss)> onLoss) = 0;
+};
+
+/// A daemon's end of the link.
+class ServiceListener {
+public:
+    /// Called on the listener's thread, which must not be kept waiting, and only for clients that were accepted.
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+        virtual void clientConnected() = 0;
+        virtual void clientDisconnected() = 0;
+        /// `reply` may be called later, on any thread. False for a request that makes no sense, which drops the client.
+        [[nodiscard]] virtual bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) = 0;
+    };
+
+    virtual ~ServiceListener() = default;
+    /// Accepts the clients whose code satisfies the requirement, for as long as the subscription lives.
+    virtual Subscription listen(const std::string& serviceName, const std::string& clientRequirement,
+                                Delegate& delegate) = 0;
+};
+
+} // namespace kelvra

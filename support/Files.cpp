@@ -1,0 +1,77 @@
+#include "support/Files.h"
+
+#include "support/FileDescriptor.h"
+#include "support/Subscription.h"
+
+#include <fmt/core.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+namespace kelvra {
+
+void throwFileError(std::string_view action, const Path& path) {
+    const int code = errno;
+    throw std::system_error(code, std::generic_category(), fmt::format("{} {}", action, path.string()));
+}
+
+std::optional<std::string> readToEnd(int descriptor) {
+    std::string content;
+    std::array<char, 16384> buffer;
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+        if (count == 0)
+            return content;
+        if (count > 0)
+            content.append(buffer.data(), count);
+        else if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> readFile(const Path& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file ? readToEnd(file.get()) : std::nullopt;
+}
+
+bool writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count >= 0)
+            bytes.remove_prefix(count);
+        else if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+void writeAtomically(const Path& path, std::string_view bytes) {
+    std::error_code unresolved;
+    const Path resolved = std::filesystem::canonical(path, unresolved);
+    const Path& target = unresolved ? path : resolved;
+    const Path draft = target.parent_path() / fmt::format(".kelvra-{:08x}.tmp", std::random_device()());
+
+    const FileDescriptor file(::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file)
+        throwFileError("Could not write", path);
+    const Subscription removesUnusedDraft([&] { ::unlink(draft.c_str()); });
+
+    if (struct stat existing{}; ::stat(target.c_str(), &existing) == 0)
+        ::fchmod(file.get(), existing.st_mode & 0777);
+    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || ::rename(draft.c_str(), target.c_str()) != 0)
+        throwFileError("Could not write", path);
+}
+
+bool moveWithoutReplacing(const Path& from, const Path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Network file systems do not know the flag.
+    return errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+} // namespace kelvra

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvra {
+
+using Path = std::filesystem::path;
+
+/// Throws `std::system_error` for the current `errno`, reading "<action> <path>: <reason>".
+[[noreturn]] void throwFileError(std::string_view action, const Path& path);
+
+/// Everything up to the descriptor's end; empty when reading fails.
+[[nodiscard]] std::optional<std::string> readToEnd(int descriptor);
+
+/// The whole file; empty when it is missing or cannot be read.
+[[nodiscard]] std::optional<std::string> readFile(const Path& path);
+
+/// Writes all of the bytes. False, with `errno` set, when that fails.
+[[nodiscard]] bool writeAll(int descriptor, std::string_view bytes);
+
+/// Replaces the file so that a reader, also after a power cut, finds either the old content or the new. An existing
+/// file keeps its permissions, and a link to it stays a link. Throws `std::system_error`, leaving the file as it was.
+void writeAtomically(const Path& path, std::string_view bytes);
+
+/// Renames a file unless the new name is taken. False when it was not moved.
+[[nodiscard]] bool moveWithoutReplacing(const Path& from, const Path& to);
+
+} // namespace kelvra

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "support/Files.h"
+#include "support/Subscription.h"
+
+#include <string>
+
+namespace kelvra {
+
+/// Sets an environment variable, also for the programs that the test starts, while the result lives.
+Subscription withVariable(const std::string& name, const std::string& value);
+/// Such as "de_DE.UTF-8".
+Subscription withLocale(const std::string& name);
+/// Such as "Europe/Berlin".
+Subscription withTimeZone(const std::string& name);
+
+/// Makes every test start in a home of its own, in `en_US` and UTC, with no display and no message bus.
+void isolateTests();
+
+[[nodiscard]] Path sourceFolder();
+[[nodiscard]] Path buildFolder();
+
+} // namespace kelvra

@@ -1,0 +1,42 @@
+#include "support/Files.h"
+
+#include "tests/harness/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace kelvra {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Files, AnAtomicWriteKeepsLinksAndPermissionsAndLeavesNoDraft) {
+    const TemporaryFolder folder;
+    const Path file = folder.write("real", "old");
+    fs::permissions(file, fs::perms::owner_all);
+    fs::create_symlink(file, folder / "link");
+
+    writeAtomically(folder / "link", "new");
+
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(Files, AFailedAtomicWriteThrowsAndChangesNothing) {
+    const TemporaryFolder folder;
+    const Path kept = folder.write("occupied/file", "kept");
+    EXPECT_THROW(writeAtomically(folder / "occupied", "new"), std::system_error);
+    EXPECT_EQ(readFile(kept), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(Files, MovingNeverReplaces) {
+    const TemporaryFolder folder;
+    EXPECT_FALSE(moveWithoutReplacing(folder.write("a", "a"), folder.write("b", "b")));
+    EXPECT_TRUE(moveWithoutReplacing(folder / "a", folder / "c"));
+    EXPECT_EQ(readFile(folder / "b"), "b");
+    EXPECT_EQ(readFile(folder / "c"), "a");
+}
+
+} // namespace
+} // namespace kelvra
