@@ -1,0 +1,36 @@
+#pragma once
+
+#include "KelvraCore/monitoring/BatteryInfo.h"
+#include "KelvraCore/monitoring/CategorySummary.h"
+#include "KelvraCore/monitoring/FanStatus.h"
+#include "KelvraCore/monitoring/SensorCategorySet.h"
+#include "support/Date.h"
+
+#include <vector>
+
+namespace kelvra {
+
+enum class UnidentifiedSensors { excluded, included };
+
+/// One complete sample of the machine. A default one is empty, as before the first sample.
+struct HardwareSnapshot {
+    Date date = distantPast;
+    /// The SMC's by key, then the HID services' by id. A sensor without a plausible value is missing.
+    std::vector<SensorReading> readings;
+    /// By index.
+    std::vector<FanStatus> fans;
+    std::optional<BatteryInfo> battery;
+    /// In watts.
+    std::optional<double> systemPower;
+
+    /// Among the identified sensors, of all categories or of the given ones. The first of several equals wins.
+    [[nodiscard]] std::optional<SensorReading> hottest() const;
+    [[nodiscard]] std::optional<SensorReading> hottest(SensorCategorySet categories) const;
+    [[nodiscard]] std::optional<SensorReading> reading(std::string_view id) const;
+    /// One for each category that has readings, in the categories' order.
+    [[nodiscard]] std::vector<CategorySummary> summaries(UnidentifiedSensors unidentified) const;
+    /// Among the identified sensors of the safety-relevant categories.
+    [[nodiscard]] TemperatureLevel worstLevel() const;
+};
+
+} // namespace kelvra
