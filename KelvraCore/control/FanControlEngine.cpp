@@ -1,0 +1,147 @@
+#include "KelvraCore/control/FanControlEngine.h"
+
+#include "support/Overloaded.h"
+
+#include <algorithm>
+
+namespace kelvra {
+
+namespace {
+
+FanControlEngine::State stateFor(SystemControl::Reason reason) {
+    switch (reason) {
+    case SystemControl::Reason::emergency: return FanControlEngine::Emergency();
+    case SystemControl::Reason::noData: return FanControlEngine::NoData();
+    case SystemControl::Reason::userChoice: break;
+    }
+    return FanControlEngine::System();
+}
+
+constexpr const char* handBackFailure = "Couldn't give the fans back to macOS";
+
+} // namespace
+
+/// The commands of one tick, which go out one at a time.
+struct FanControlEngine::Round {
+    std::vector<FanStatus> fans;
+    double speed;
+    bool isHeatProtection;
+    std::uint64_t generation;
+    Done done;
+    std::size_t next = 0;
+};
+
+FanControlEngine::FanControlEngine(FanCommanding& commander, std::function<void()> onChange)
+    : commander_(commander), onChange_(std::move(onChange)) {}
+
+template <class T>
+void FanControlEngine::publish(T& property, std::type_identity_t<T> value) {
+    if (property == value)
+        return;
+    property = std::move(value);
+    onChange_();
+}
+
+void FanControlEngine::update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done) {
+    if (isSuspended_ || isShutDown_ || snapshot.fans.empty()) {
+        done();
+        return;
+    }
+    std::visit(Overloaded{[&](const SystemControl& decision) { leaveToSystem(decision.reason, std::move(done)); },
+                          [&](const ManualControl& decision) {
+                              takeControl(decision, settings.mode, snapshot.fans, std::move(done));
+                          }},
+               planner_.decide(settings, snapshot));
+}
+
+void FanControlEngine::suspend(Done done) {
+    isSuspended_ = true;
+    interrupt();
+    handBack(System(), Failed{handBackFailure}, std::move(done));
+}
+
+void FanControlEngine::shutdown() {
+    isShutDown_ = true;
+    interrupt();
+    if (mayBeControlling_ && commander_.canControlFans())
+        commander_.restoreSystemControlNow();
+}
+
+void FanControlEngine::leaveToSystem(SystemControl::Reason reason, Done done) {
+    publish(heatProtectionActive_, false);
+    publish(curveTemperature_, std::nullopt);
+    handBack(stateFor(reason), Failed{handBackFailure}, std::move(done));
+}
+
+void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans,
+                                   Done done) {
+    publish(curveTemperature_, decision.temperature);
+    if (!commander_.canControlFans()) {
+        fail(NeedsHelper());
+        done();
+    } else if (!std::ranges::all_of(fans, &FanStatus::hasKnownLimits)) {
+        const Failed failure{"This Mac didn't report its fans' speed limits"};
+        fail(failure);
+        handBack(failure, Failed{handBackFailure}, std::move(done));
+    } else {
+        const bool isHeatProtection =
+            mode == CoolingMode::automatic || (planner_.isInEmergency() && mode != CoolingMode::max);
+        commandNextFan(
+            std::make_shared<Round>(Round{fans, decision.speed, isHeatProtection, generation_, std::move(done)}));
+    }
+}
+
+void FanControlEngine::commandNextFan(const std::shared_ptr<Round>& round) {
+    const FanStatus& fan = round->fans[round->next++];
+    mayBeControlling_ = true;
+    ++commandsSent_;
+    commander_.setTarget(fan.rpmForSpeed(round->speed), fan.index,
+                         lifetime_.guarding([this, round](const auto& failure) { commandAnswered(round, failure); }));
+}
+
+void FanControlEngine::commandAnswered(const std::shared_ptr<Round>& round, const std::optional<std::string>& failure) {
+    if (round->generation != generation_) {
+        round->done();
+    } else if (failure) {
+        fail(Failed{*failure});
+        handBack(Failed{*failure}, Failed{*failure}, std::move(round->done));
+    } else if (round->next < round->fans.size()) {
+        commandNextFan(round);
+    } else {
+        publish(heatProtectionActive_, round->isHeatProtection);
+        publish(state_, Controlling{round->speed});
+        round->done();
+    }
+}
+
+void FanControlEngine::handBack(State onSuccess, State onFailure, Done done) {
+    if (!mayBeControlling_ || !commander_.canControlFans()) {
+        publish(state_, std::move(onSuccess));
+        done();
+        return;
+    }
+    commander_.restoreSystemControl(lifetime_.guarding(
+        [this, generation = generation_, commandsSent = commandsSent_, onSuccess = std::move(onSuccess),
+         onFailure = std::move(onFailure), done = std::move(done)](const std::optional<std::string>& failure) {
+            // A command that went out meanwhile takes the fans again, so this answer says nothing about them.
+            if (commandsSent == commandsSent_) {
+                if (!failure)
+                    mayBeControlling_ = false;
+                if (generation == generation_)
+                    publish(state_, failure ? onFailure : onSuccess);
+            }
+            done();
+        }));
+}
+
+void FanControlEngine::fail(State state) {
+    publish(heatProtectionActive_, false);
+    publish(state_, std::move(state));
+}
+
+void FanControlEngine::interrupt() {
+    ++generation_;
+    publish(heatProtectionActive_, false);
+}
+
+} // namespace kelvra

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "KelvraCore/control/CoolingPlanner.h"
+#include "KelvraCore/control/FanCommanding.h"
+#include "support/Lifetime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace kelvra {
+
+/// Applies the planner's decisions to the fans. Whatever it cannot apply leaves them with the system, and its state
+/// says why. For the main thread. Destroying it neither hands the fans back nor calls the completions still open.
+class FanControlEngine final {
+public:
+    /// The settings leave the fans to the system, or the engine is suspended.
+    struct System {
+        bool operator==(const System&) const = default;
+    };
+    /// Every fan was commanded to this fraction of its range.
+    struct Controlling {
+        double speed;
+        bool operator==(const Controlling&) const = default;
+    };
+    /// A command or the hand-back failed, or the fans' limits are unknown.
+    struct Failed {
+        std::string message;
+        bool operator==(const Failed&) const = default;
+    };
+    /// A part was last seen critically hot, and no reading is left to act on.
+    struct Emergency {
+        bool operator==(const Emergency&) const = default;
+    };
+    /// The temperatures that the mode needs are missing.
+    struct NoData {
+        bool operator==(const NoData&) const = default;
+    };
+    /// A speed is wanted, but nothing can be sent. The helper's watchdog returns any fan that is still held.
+    struct NeedsHelper {
+        bool operator==(const NeedsHelper&) const = default;
+    };
+    using State = std::variant<System, Controlling, Failed, Emergency, NoData, NeedsHelper>;
+
+    /// Called once the commands have been answered, which is before the operation returns when it sends none.
+    using Done = std::function<void()>;
+
+    /// `onChange` runs after each real change of the state, the curve temperature or heat protection.
+    FanControlEngine(FanCommanding& commander, std::function<void()> onChange);
+
+    [[nodiscard]] const State& state() const { return state_; }
+    /// The temperature that the curve is following, in °C.
+    [[nodiscard]] std::optional<double> curveTemperature() const { return curveTemperature_; }
+    [[nodiscard]] bool heatProtectionActive() const { return heatProtectionActive_; }
+
+    /// One tick. Does nothing while suspended, or when the snapshot lists no fans.
+    void update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
+    /// Hands the fans back and ignores updates until `resume`. An update in flight sends and publishes nothing more.
+    void suspend(Done done);
+    void resume() { isSuspended_ = false; }
+    /// As `suspend`, but blocking briefly, and for good.
+    void shutdown();
+
+private:
+    struct Round;
+
+    void leaveToSystem(SystemControl::Reason reason, Done done);
+    void takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans, Done done);
+    void commandNextFan(const std::shared_ptr<Round>& round);
+    void commandAnswered(const std::shared_ptr<Round>& round, const std::optional<std::string>& failure);
+    void handBack(State onSuccess, State onFailure, Done done);
+    void fail(State state);
+    void interrupt();
+
+    template <class T>
+    void publish(T& property, std::type_identity_t<T> value);
+
+    FanCommanding& commander_;
+    std::function<void()> onChange_;
+    CoolingPlanner planner_;
+
+    State state_;
+    std::optional<double> curveTemperature_;
+    bool heatProtectionActive_ = false;
+
+    /// True at first, because an earlier run may have left the fans held.
+    bool mayBeControlling_ = true;
+    bool isSuspended_ = false;
+    bool isShutDown_ = false;
+    /// Counts the interruptions by sleep and quit.
+    std::uint64_t generation_ = 0;
+    std::uint64_t commandsSent_ = 0;
+    Lifetime lifetime_;
+};
+
+} // namespace kelvra
