@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Kelvra/services/Completion.h"
+#include "platform/Clock.h"
+#include "support/Lifetime.h"
+
+#include <deque>
+#include <exception>
+#include <type_traits>
+
+namespace kelvra {
+
+/// Confines an object to a worker queue, on which it is made and used. The main thread awaits its operations, which
+/// run in the order of the calls:
+///
+///     const auto snapshot = co_await monitor.call(&HardwareMonitor::snapshot, now);
+///
+/// Destroying the actor finishes the calls that were made and abandons the coroutines that wait for them.
+template <class T>
+class Actor final {
+public:
+    /// The arguments of the object's constructor are copied; `std::ref` hands over a reference.
+    template <class... Arguments>
+    Actor(Clock& clock, Queue& mainQueue, const std::string& label, Arguments... arguments)
+        : mainQueue_(mainQueue), queue_(clock.makeQueue(label)) {
+        queue_->post([this, arguments...] { object_.emplace(arguments...); });
+    }
+
+    /// Invokes the operation with the object and copies of the arguments. What it throws is thrown to the caller.
+    template <class Operation, class... Arguments>
+    auto call(const Operation& operation, const Arguments&... arguments) {
+        using Result = std::remove_cvref_t<std::invoke_result_t<Operation, T&, const Arguments&...>>;
+        std::function<Result(T&)> work = [=](T& object) -> Result {
+            return std::invoke(operation, object, arguments...);
+        };
+        return perform(std::move(work));
+    }
+
+private:
+    template <class Result>
+    Task<Result> perform(std::function<Result(T&)> work) {
+        std::optional<Result> result;
+        std::function<void(T&)> keepResult = [&](T& object) { result.emplace(work(object)); };
+        co_await perform(keepResult);
+        co_return std::move(*result);
+    }
+
+    // The worker may use this coroutine's variables: they last until it has reported back or its queue is gone.
+    Task<> perform(std::function<void(T&)> work) {
+        std::exception_ptr failure;
+        Completion<> finished;
+        waiting_.push_back(finished.callback());
+        queue_->post([this, &work, &failure, resume = lifetime_.guarding([this] { resumeFirst(); })] {
+            try {
+                work(*object_);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            mainQueue_.post(resume);
+        });
+        co_await finished;
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    void resumeFirst() {
+        const auto resume = std::move(waiting_.front());
+        waiting_.pop_front();
+        resume({});
+    }
+
+    Queue& mainQueue_;
+    std::optional<T> object_;
+    /// Kept here, not in the work, so that a coroutine is only ever resumed or abandoned on the main thread.
+    std::deque<std::function<void(std::monostate)>> waiting_;
+    std::unique_ptr<WorkerQueue> queue_;
+    Lifetime lifetime_;
+};
+
+} // namespace kelvra
