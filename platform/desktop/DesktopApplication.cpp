@@ -134,7 +134,6 @@ Subscription DesktopApplication::onWillTerminate(std::function<void()> handler) 
 }
 
 void DesktopApplication::reopen() {
-    activate();
     reopenings_.notify();
 }
 

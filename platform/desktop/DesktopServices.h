@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/common/ProcessLog.h"
+#include "platform/common/SystemClock.h"
+#include "platform/desktop/AutostartEntry.h"
+#include "platform/desktop/DefaultsFile.h"
+#include "platform/desktop/DesktopAppearance.h"
+#include "platform/desktop/DesktopApplication.h"
+#include "platform/desktop/DesktopDialogs.h"
+#include "platform/desktop/DesktopNotifications.h"
+#include "platform/desktop/DesktopWorkspace.h"
+#include "platform/desktop/MainQueue.h"
+
+namespace kelvra {
+
+/// What keeps the app's bundles apart on one desktop.
+struct Edition {
+    /// What the user sees it called.
+    const char* title;
+    /// Names its folders of settings and of runtime files, and its autostart entry.
+    const char* folderName;
+};
+
+/// The part of the platform that is the same whichever machine the app watches. Needs the `QApplication`.
+class DesktopServices final {
+public:
+    explicit DesktopServices(const Edition& edition);
+
+    /// Writes where the diagnostics report finds it.
+    [[nodiscard]] Logger logger(std::string category) { return {log, "kelvra-app", std::move(category)}; }
+
+    SystemClock clock;
+    MainQueue mainQueue;
+    ProcessLog log{clock};
+    DesktopApplication application;
+    DesktopAppearance appearance;
+    DefaultsFile defaults;
+    DesktopDialogs dialogs;
+    AutostartEntry loginItem;
+    DesktopNotifications notifications;
+    DesktopWorkspace workspace;
+
+private:
+    Subscription savesAtQuit_;
+};
+
+} // namespace kelvra
