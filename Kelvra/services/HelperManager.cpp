@@ -1,5 +1,6 @@
 #include "Kelvra/services/HelperManager.h"
 
+#include "Kelvra/services/LogSubsystem.h"
 #include "Kelvra/services/Translation.h"
 #include "helper-protocol/CommandReply.h"
 #include "helper-protocol/HelperConstants.h"
@@ -46,7 +47,7 @@ std::optional<std::string> failureIn(const LinkReply& reply) {
 HelperManager::HelperManager(ServiceConnector& connector, ServiceManager& serviceManager, ScriptRunner& scripts,
                              Defaults& defaults, const Bundle& bundle, Queue& mainQueue, Log& log)
     : serviceManager_(serviceManager), scripts_(scripts), defaults_(defaults), mainQueue_(mainQueue),
-      log_(log, "kelvra-app", "helper"), currentBuild_(bundle.text("CFBundleVersion").value_or("0")),
+      log_(log, logSubsystem, "helper"), currentBuild_(bundle.text("CFBundleVersion").value_or("0")),
       client_(connector, mainQueue, [this] { handleConnectionLoss(); }) {}
 
 Task<> HelperManager::refreshStatus() {
