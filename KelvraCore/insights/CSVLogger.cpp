@@ -1,0 +1,101 @@
+#include "KelvraCore/insights/CSVLogger.h"
+
+#include "support/Numbers.h"
+#include "support/Text.h"
+
+#include <fmt/core.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+
+template <class Element, class Key>
+std::vector<const Element*> sortedBy(const std::vector<Element>& elements, Key key) {
+    std::vector<const Element*> sorted;
+    sorted.reserve(elements.size());
+    for (const Element& element : elements)
+        sorted.push_back(&element);
+    std::ranges::stable_sort(sorted, {}, key);
+    return sorted;
+}
+
+const std::string& sensorID(const SensorReading* reading) {
+    return reading->sensor.id;
+}
+
+std::string lineOf(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        const bool needsQuotes = field.find_first_of(",\"\n") != std::string::npos;
+        line += needsQuotes ? '"' + replacingAll(field, "\"", "\"\"") + '"' : field;
+        line += &field == &fields.back() ? '\n' : ',';
+    }
+    return validUTF8(line);
+}
+
+bool endsInTornLine(int descriptor) {
+    const off_t size = ::lseek(descriptor, 0, SEEK_END);
+    char last = 0;
+    return size > 0 && (::pread(descriptor, &last, 1, size - 1) != 1 || last != '\n');
+}
+
+} // namespace
+
+Path CSVLogger::defaultDirectory(const Path& applicationSupportFolder) {
+    return applicationSupportFolder / "Kelvra/Logs";
+}
+
+void CSVLogger::append(const HardwareSnapshot& snapshot) {
+    if (const std::string day = localText(snapshot.date, "%Y-%m-%d"); !file_ || file_->day != day)
+        openFile(day);
+
+    std::vector<std::string> columns{"time"};
+    std::vector<std::string> row{iso8601Text(snapshot.date)};
+    for (const SensorReading* reading : sortedBy(snapshot.readings, sensorID)) {
+        columns.push_back(reading->sensor.name + " (°C)");
+        row.push_back(fmt::format("{:.1f}", reading->celsius));
+    }
+    for (const FanStatus* fan : sortedBy(snapshot.fans, &FanStatus::index)) {
+        columns.push_back(fan->name + " (rpm)");
+        row.push_back(std::isfinite(fan->currentRPM) ? std::to_string(roundedToInteger(fan->currentRPM)) : "");
+    }
+
+    if (columns != file_->columns) {
+        // Should this write fail halfway, neither the old header nor the new one describes what follows.
+        file_->columns.clear();
+        writeLine(columns);
+        file_->columns = std::move(columns);
+    }
+    writeLine(row);
+}
+
+Path CSVLogger::pathFor(const std::string& day) const {
+    return directory_ / ("kelvra-" + day + ".csv");
+}
+
+void CSVLogger::openFile(const std::string& day) {
+    close();
+    std::filesystem::create_directories(directory_);
+    const Path path = pathFor(day);
+    FileDescriptor descriptor(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!descriptor)
+        throwFileError("Could not open", path);
+    file_ = OpenFile{.descriptor = std::move(descriptor), .day = day};
+}
+
+void CSVLogger::writeLine(const std::vector<std::string>& fields) {
+    const int descriptor = file_->descriptor.get();
+    std::string line = lineOf(fields);
+    if (file_->mayEndInTornLine && endsInTornLine(descriptor))
+        line.insert(0, 1, '\n');
+    file_->mayEndInTornLine = !writeAll(descriptor, line);
+    if (file_->mayEndInTornLine)
+        throwFileError("Could not write", pathFor(file_->day));
+}
+
+} // namespace kelvra
