@@ -1,0 +1,52 @@
+#pragma once
+
+#include "helper-protocol/CommandReply.h"
+#include "helper-protocol/HelperRequest.h"
+#include "platform/Clock.h"
+#include "platform/Logger.h"
+#include "smc/FanControlSession.h"
+#include "smc/SMCConnection.h"
+
+namespace kelvra {
+
+/// Carries out the clients' commands, one at a time on a queue of its own. It hands the fans back on request, when the
+/// last client has gone, when the commands stop, and at termination. Any thread may call.
+class HelperService final : public ServiceListener::Delegate {
+public:
+    HelperService(std::string clientRequirement, SMCService& smc, Clock& clock, Log& log);
+    ~HelperService() override;
+
+    void startWatchdog();
+    /// Waits for the commands that came earlier, then hands the fans back for good: later commands are refused.
+    void terminate();
+
+    void clientConnected() override;
+    void clientDisconnected() override;
+    [[nodiscard]] bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) override;
+
+private:
+    // These run on the queue.
+    void scheduleWatchdog();
+    void watchdogTick();
+    /// Why there is no session, when the controller cannot be opened.
+    [[nodiscard]] std::optional<HelperFailure> ensureSession();
+    [[nodiscard]] CommandReply applyTarget(const SetTargetRequest& target);
+    CommandReply returnFansToSystem(std::string_view reason);
+    void connectionClosed();
+
+    const std::string clientRequirement_;
+    SMCService& smc_;
+    Clock& clock_;
+    const Logger log_;
+
+    std::optional<SMCConnection> connection_;
+    std::optional<FanControlSession> session_;
+    int openConnections_ = 0;
+    bool hasTerminated_ = false;
+    Subscription watchdog_;
+
+    /// Last, so that its work ends before anything that the work uses.
+    const std::unique_ptr<WorkerQueue> queue_;
+};
+
+} // namespace kelvra

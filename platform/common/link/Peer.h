@@ -1,0 +1,29 @@
+#pragma once
+
+#include "support/FileDescriptor.h"
+#include "support/Files.h"
+
+#include <optional>
+
+namespace kelvra {
+
+/// A connection, and the process that the kernel names as having made it.
+struct Peer {
+    /// The app needs one; a process that opens more than this is a flood.
+    static constexpr int mostPerProcess = 16;
+
+    FileDescriptor socket;
+    pid_t pid = 0;
+    /// Readable once the process has ended, after which `pid` may be another's. None on kernels before 5.3.
+    FileDescriptor process;
+
+    /// Empty when the kernel does not say who it is.
+    [[nodiscard]] static std::optional<Peer> identify(FileDescriptor socket);
+
+    /// Root needs `CAP_SYS_PTRACE` to open this for another user's process.
+    [[nodiscard]] Path executable() const;
+    /// Whether the process lives, and has neither hung up nor sent anything.
+    [[nodiscard]] bool isWaiting() const;
+};
+
+} // namespace kelvra

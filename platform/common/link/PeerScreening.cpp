@@ -1,0 +1,134 @@
+#include "platform/common/link/PeerScreening.h"
+
+#include "platform/common/Polling.h"
+#include "platform/common/signing/CodeRequirement.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <vector>
+
+namespace kelvra {
+
+namespace {
+
+/// Keeps a flood well below the usual limit of 1024 descriptors.
+constexpr std::size_t mostWaitingPeers = 128;
+constexpr Seconds pauseWhenOutOfDescriptors = 100ms;
+
+/// Tells one file from another, and from itself after a change.
+using FileStamp = std::tuple<dev_t, ino_t, time_t, long>;
+
+FileStamp stampOf(const FileDescriptor& file) {
+    struct stat status {};
+    ::fstat(file.get(), &status);
+    return {status.st_dev, status.st_ino, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+}
+
+FileDescriptor openExecutable(const Peer& peer) {
+    return FileDescriptor(::open(peer.executable().c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+} // namespace
+
+struct PeerScreening::Inspection {
+    Inspection(FileDescriptor file, FileStamp fileStamp, CodeSignature signature)
+        : executable(std::move(file)), stamp(std::move(fileStamp)), check(executable.get(), std::move(signature)) {}
+
+    FileDescriptor executable;
+    FileStamp stamp;
+    CodeCheck check;
+    std::vector<Peer> peers;
+};
+
+PeerScreening::PeerScreening(int listeningSocket, std::string requirement, std::function<void(Peer)> admit)
+    : listeningSocket_(listeningSocket), requirement_(std::move(requirement)), admit_(std::move(admit)) {
+    ::fcntl(listeningSocket_, F_SETFL, O_NONBLOCK);
+    thread_ = std::thread([this] { run(); });
+}
+
+PeerScreening::~PeerScreening() {
+    stop_.raise();
+    thread_.join();
+}
+
+void PeerScreening::run() {
+    for (;;) {
+        std::array<pollfd, 2> watched{{{stop_.descriptor(), POLLIN, 0}, {listeningSocket_, POLLIN, 0}}};
+        awaitEvents(watched, inspections_.empty() ? std::nullopt : std::optional<Seconds>(0s));
+        if (watched[0].revents != 0)
+            return;
+        if (watched[1].revents != 0)
+            acceptConnection();
+        if (!inspections_.empty())
+            advanceOneInspection();
+    }
+}
+
+void PeerScreening::acceptConnection() {
+    FileDescriptor socket(::accept4(listeningSocket_, nullptr, nullptr, SOCK_CLOEXEC));
+    if (!socket) {
+        if (errno != EAGAIN)
+            std::ignore = isReadable(stop_.descriptor(), pauseWhenOutOfDescriptors);
+        return;
+    }
+    if (auto peer = Peer::identify(std::move(socket)); peer && peer->isWaiting() && !hasTooManyWaiting(peer->pid))
+        enqueue(std::move(*peer));
+}
+
+void PeerScreening::enqueue(Peer peer) {
+    FileDescriptor executable = openExecutable(peer);
+    const FileStamp stamp = stampOf(executable);
+    auto inspection = std::ranges::find(inspections_, stamp, &Inspection::stamp);
+    if (inspection == inspections_.end()) {
+        const auto signature = readCodeSignature(executable.get());
+        if (!signature || !satisfiesRequirement(*signature, requirement_))
+            return;
+        inspection = inspections_.emplace(inspections_.end(), std::move(executable), stamp, *signature);
+    }
+    inspection->peers.push_back(std::move(peer));
+    shedExcess();
+}
+
+bool PeerScreening::hasTooManyWaiting(pid_t pid) const {
+    std::ptrdiff_t waiting = 0;
+    for (const Inspection& inspection : inspections_)
+        waiting += std::ranges::count(inspection.peers, pid, &Peer::pid);
+    return waiting >= Peer::mostPerProcess;
+}
+
+void PeerScreening::shedExcess() {
+    const auto peerCount = [](const Inspection& inspection) { return inspection.peers.size(); };
+    std::size_t waiting = 0;
+    for (const Inspection& inspection : inspections_)
+        waiting += peerCount(inspection);
+    if (waiting <= mostWaitingPeers)
+        return;
+    const auto busiest = std::ranges::max_element(inspections_, {}, peerCount);
+    busiest->peers.pop_back();
+    if (busiest->peers.empty())
+        inspections_.erase(busiest);
+}
+
+void PeerScreening::advanceOneInspection() {
+    Inspection& inspection = inspections_.front();
+    const CodeCheck::Verdict verdict = inspection.check.advance();
+    if (verdict == CodeCheck::Verdict::undecided) {
+        inspections_.splice(inspections_.end(), inspections_, inspections_.begin());
+        return;
+    }
+    for (Peer& peer : inspection.peers) {
+        // A process can swap its program and keep its socket. So it must still run the file that was read, and must
+        // not have sent anything, which an earlier program could have done.
+        if (verdict == CodeCheck::Verdict::intact && stampOf(openExecutable(peer)) == inspection.stamp &&
+            peer.isWaiting())
+            admit_(std::move(peer));
+    }
+    inspections_.pop_front();
+}
+
+} // namespace kelvra

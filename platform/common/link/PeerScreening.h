@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/common/link/Peer.h"
+#include "platform/common/link/Wakeup.h"
+
+#include <functional>
+#include <list>
+#include <thread>
+
+namespace kelvra {
+
+/// Takes the connections of a listening socket, on a thread of its own, and passes on those whose executable satisfies
+/// the requirement. The others are closed without a byte of theirs having been read.
+///
+/// A missing or foreign seal is refused at once. Executables with the right seal are read in turns, a slice each, and
+/// once for all who wait with the same one, so that neither a large program nor a flood keeps another client out.
+class PeerScreening final {
+public:
+    /// `admit` is called on the screening's thread. The socket stays open for as long as this lives.
+    PeerScreening(int listeningSocket, std::string requirement, std::function<void(Peer)> admit);
+    ~PeerScreening();
+
+private:
+    struct Inspection;
+
+    void run();
+    void acceptConnection();
+    void enqueue(Peer peer);
+    [[nodiscard]] bool hasTooManyWaiting(pid_t pid) const;
+    void shedExcess();
+    void advanceOneInspection();
+
+    const int listeningSocket_;
+    const std::string requirement_;
+    const std::function<void(Peer)> admit_;
+    const Wakeup stop_;
+    std::list<Inspection> inspections_;
+    std::thread thread_;
+};
+
+} // namespace kelvra

@@ -1,0 +1,155 @@
+#include "platform/common/link/SocketConnection.h"
+
+#include "platform/common/Polling.h"
+#include "platform/common/link/Sockets.h"
+
+#include <array>
+#include <future>
+
+namespace kelvra {
+
+namespace {
+
+/// Requests pile up for as long as a service hangs.
+constexpr std::size_t mostOpenRequests = 4096;
+constexpr Seconds longestServiceStart = 15s;
+constexpr Seconds redialDelay = 10ms;
+/// A service that is just ending hangs up like one that refuses the client, but its successor will not.
+constexpr int mostHangUps = 3;
+
+LinkFailure failureFor(ConnectionLoss loss) {
+    return {loss == ConnectionLoss::interrupted ? "The connection to the helper was interrupted."
+                                                : "The helper could not be reached."};
+}
+
+} // namespace
+
+SocketConnection::SocketConnection(Path socketPath, std::function<bool()> startService,
+                                   std::function<void(ConnectionLoss)> onLoss)
+    : socketPath_(std::move(socketPath)), startService_(std::move(startService)), onLoss_(std::move(onLoss)),
+      thread_([this] { run(); }) {}
+
+SocketConnection::~SocketConnection() {
+    isClosing_ = true;
+    wakeup_.raise();
+    thread_.join();
+    failOpenRequests(ConnectionLoss::invalidated);
+}
+
+void SocketConnection::send(LinkMessage request, std::function<void(LinkReply)> handler) {
+    std::unique_lock lock(mutex_);
+    if (isInvalid_ || openRequests_.size() == mostOpenRequests) {
+        lock.unlock();
+        handler(failureFor(ConnectionLoss::invalidated));
+        return;
+    }
+    Frame frame{++lastNumber_, std::move(request)};
+    openRequests_.emplace(frame.number, std::move(handler));
+    if (socket_ && unsent_.empty() && sendFrame(*socket_, frame))
+        return;
+    unsent_.push_back(std::move(frame));
+    wakeup_.raise();
+}
+
+LinkReply SocketConnection::sendAndWait(LinkMessage request, Seconds timeout) {
+    const auto promise = std::make_shared<std::promise<LinkReply>>();
+    auto reply = promise->get_future();
+    send(std::move(request), [promise](LinkReply answer) { promise->set_value(std::move(answer)); });
+    if (reply.wait_for(timeout) == std::future_status::timeout)
+        return LinkFailure{"The helper did not reply in time."};
+    return reply.get();
+}
+
+void SocketConnection::run() {
+    auto loss = ConnectionLoss::interrupted;
+    while (loss == ConnectionLoss::interrupted && awaitRequest()) {
+        const FileDescriptor socket = establish();
+        if (socket)
+            exchange(socket.get());
+        loss = socket && !isClosing_ ? ConnectionLoss::interrupted : ConnectionLoss::invalidated;
+        failOpenRequests(loss);
+        if (!isClosing_)
+            onLoss_(loss);
+    }
+}
+
+bool SocketConnection::awaitRequest() {
+    while (!isClosing_ && flush())
+        awaitSocket(-1, 0);
+    return !isClosing_;
+}
+
+FileDescriptor SocketConnection::establish() {
+    const auto deadline = std::chrono::steady_clock::now() + longestServiceStart;
+    int hangUps = 0;
+    while (!isClosing_ && hangUps < mostHangUps && std::chrono::steady_clock::now() < deadline) {
+        if (FileDescriptor socket = connectedSocket(socketPath_)) {
+            if (awaitGreeting(socket.get()))
+                return socket;
+            ++hangUps;
+        } else if (errno != EAGAIN && errno != EINTR && !startService_()) {
+            break;
+        }
+        awaitSocket(-1, 0, redialDelay);
+    }
+    return {};
+}
+
+bool SocketConnection::awaitGreeting(int socket) {
+    while (!isClosing_) {
+        if (awaitSocket(socket, POLLIN) != 0)
+            return receiveFrame(socket).has_value();
+    }
+    return false;
+}
+
+void SocketConnection::exchange(int socket) {
+    {
+        const std::scoped_lock lock(mutex_);
+        socket_ = socket;
+    }
+    while (!isClosing_) {
+        if ((awaitSocket(socket, flush() ? POLLIN : POLLIN | POLLOUT) & ~POLLOUT) == 0)
+            continue;
+        auto received = receiveFrame(socket);
+        if (!received)
+            return;
+        deliver(std::move(received->frame));
+    }
+}
+
+short SocketConnection::awaitSocket(int socket, short events, std::optional<Seconds> timeout) {
+    std::array<pollfd, 2> watched{{{socket, events, 0}, {wakeup_.descriptor(), POLLIN, 0}}};
+    awaitEvents(watched, timeout);
+    if (watched[1].revents != 0)
+        wakeup_.clear();
+    return watched[0].revents;
+}
+
+bool SocketConnection::flush() {
+    const std::scoped_lock lock(mutex_);
+    while (socket_ && !unsent_.empty() && sendFrame(*socket_, unsent_.front()))
+        unsent_.pop_front();
+    return unsent_.empty();
+}
+
+void SocketConnection::deliver(Frame reply) {
+    std::unique_lock lock(mutex_);
+    const auto request = openRequests_.extract(reply.number);
+    lock.unlock();
+    if (request)
+        request.mapped()(std::move(reply.message));
+}
+
+void SocketConnection::failOpenRequests(ConnectionLoss loss) {
+    std::unique_lock lock(mutex_);
+    socket_.reset();
+    isInvalid_ = loss == ConnectionLoss::invalidated;
+    unsent_.clear();
+    const auto requests = std::exchange(openRequests_, {});
+    lock.unlock();
+    for (const auto& [number, handler] : requests)
+        handler(failureFor(loss));
+}
+
+} // namespace kelvra

@@ -1,0 +1,69 @@
+#include "platform/common/link/Sockets.h"
+
+#include <fmt/core.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <stdexcept>
+
+namespace kelvra {
+
+namespace {
+
+constexpr int firstInheritedDescriptor = 3;
+constexpr timeval longestBacklogWait{.tv_sec = 0, .tv_usec = 200'000};
+
+FileDescriptor newSocket() {
+    return FileDescriptor(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+}
+
+/// Calls `bind` or `connect`. An address holds barely a hundred bytes, so it names the folder by a descriptor.
+bool attach(int (*call)(int, const sockaddr*, socklen_t), const FileDescriptor& socket, const Path& path) {
+    const FileDescriptor folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!socket || !folder)
+        return false;
+    sockaddr_un address{.sun_family = AF_UNIX};
+    fmt::format_to_n(address.sun_path, sizeof address.sun_path - 1, "/proc/self/fd/{}/{}", folder.get(),
+                     path.filename().string());
+    return call(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+int option(int socket, int name) {
+    int value = 0;
+    socklen_t size = sizeof value;
+    ::getsockopt(socket, SOL_SOCKET, name, &value, &size);
+    return value;
+}
+
+} // namespace
+
+Path serviceSocketPath(const Path& folder, const std::string& serviceName) {
+    return folder / (serviceName + ".socket");
+}
+
+FileDescriptor boundListeningSocket(const Path& path) {
+    ::unlink(path.c_str());
+    FileDescriptor socket = newSocket();
+    if (!attach(::bind, socket, path) || ::listen(socket.get(), SOMAXCONN) != 0)
+        throwFileError("Could not listen at", path);
+    return socket;
+}
+
+FileDescriptor inheritedListeningSocket() {
+    constexpr int socket = firstInheritedDescriptor;
+    if (option(socket, SO_DOMAIN) != AF_UNIX || option(socket, SO_TYPE) != SOCK_SEQPACKET ||
+        option(socket, SO_ACCEPTCONN) == 0)
+        throw std::runtime_error("The service manager handed over no listening sequenced-packet socket");
+    ::fcntl(socket, F_SETFD, FD_CLOEXEC);
+    return FileDescriptor(socket);
+}
+
+FileDescriptor connectedSocket(const Path& path) {
+    FileDescriptor socket = newSocket();
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &longestBacklogWait, sizeof longestBacklogWait);
+    return attach(::connect, socket, path) ? std::move(socket) : FileDescriptor();
+}
+
+} // namespace kelvra

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "support/FileDescriptor.h"
+#include "support/Files.h"
+
+#include <string>
+
+// The link runs over Unix sockets of the sequenced-packet type: `ListenSequentialPacket=` in a systemd socket unit,
+// `--seqpacket` for systemd-socket-activate.
+
+namespace kelvra {
+
+/// "<folder>/<service name>.socket"
+[[nodiscard]] Path serviceSocketPath(const Path& folder, const std::string& serviceName);
+
+/// Listens at the path, in place of a socket left there. Throws `std::system_error`.
+[[nodiscard]] FileDescriptor boundListeningSocket(const Path& path);
+
+/// The socket that systemd's socket activation hands over. Throws `std::runtime_error` when there is none of our type.
+[[nodiscard]] FileDescriptor inheritedListeningSocket();
+
+/// None, with `errno` set, when nobody listens there. `EAGAIN` says that the listener's backlog stayed full for the
+/// moment that this waits.
+[[nodiscard]] FileDescriptor connectedSocket(const Path& path);
+
+} // namespace kelvra
