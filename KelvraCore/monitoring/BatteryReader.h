@@ -1,0 +1,14 @@
+#pragma once
+
+#include "KelvraCore/monitoring/BatteryInfo.h"
+#include "platform/DeviceRegistry.h"
+
+namespace kelvra {
+
+/// Both give nothing where there is no usable battery.
+struct BatteryReader {
+    [[nodiscard]] static std::optional<BatteryInfo> read(DeviceRegistry& registry);
+    [[nodiscard]] static std::optional<BatteryInfo> parse(const PropertyDictionary& properties);
+};
+
+} // namespace kelvra

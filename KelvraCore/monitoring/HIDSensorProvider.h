@@ -1,0 +1,24 @@
+#pragma once
+
+#include "KelvraCore/monitoring/Sensor.h"
+#include "platform/HIDEventSystem.h"
+
+#include <unordered_map>
+
+namespace kelvra {
+
+class HIDSensorProvider final {
+public:
+    explicit HIDSensorProvider(HIDEventSystem& system) : system_(system) {}
+
+    /// The temperature services that read plausibly just now, in id order.
+    [[nodiscard]] std::vector<Sensor> discover();
+    /// Empty without a plausible value, and for a sensor that the latest discovery did not find.
+    [[nodiscard]] std::optional<double> celsius(const Sensor& sensor);
+
+private:
+    HIDEventSystem& system_;
+    std::unordered_map<std::string, std::shared_ptr<HIDService>> servicesByID_;
+};
+
+} // namespace kelvra

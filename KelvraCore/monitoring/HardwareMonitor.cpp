@@ -1,0 +1,81 @@
+#include "KelvraCore/monitoring/HardwareMonitor.h"
+
+#include "KelvraCore/monitoring/BatteryReader.h"
+#include "smc/SMCConnection.h"
+#include "smc/SMCError.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr Seconds batteryLifetime = 5s;
+
+std::unique_ptr<SMCConnection> tryToConnect(SMCService& service) {
+    try {
+        return std::make_unique<SMCConnection>(service);
+    } catch (const SMCError&) {
+        return nullptr;
+    }
+}
+
+FanStatus fanStatus(const SMCFanReading& reading, int fanCount) {
+    const auto limits = reading.validLimits();
+    return {.index = reading.index,
+            .name = FanStatus::nameForIndex(reading.index, fanCount),
+            .currentRPM = reading.actualRPM,
+            .minimumRPM = limits ? limits->lower : 0,
+            .maximumRPM = limits ? limits->upper : reading.actualRPM,
+            .targetRPM = reading.targetRPM,
+            .isManual = reading.isManual,
+            .hasKnownLimits = limits.has_value()};
+}
+
+} // namespace
+
+HardwareMonitor::HardwareMonitor(Hardware hardware, Clock& clock)
+    : hardware_(hardware), smc_(tryToConnect(hardware.smc)), sensorProvider_(smc_.get(), hardware.hid) {
+    if (smc_)
+        fanControl_.emplace(*smc_, clock);
+}
+
+HardwareMonitor::~HardwareMonitor() = default;
+
+HardwareSnapshot HardwareMonitor::snapshot(Date date) {
+    return {.date = date,
+            .readings = sensorProvider_.read(sensors_ ? *sensors_ : discover()),
+            .fans = readFans(),
+            .battery = readBattery(date),
+            .systemPower = readSystemPower()};
+}
+
+const std::vector<Sensor>& HardwareMonitor::discover() {
+    return sensors_.emplace(sensorProvider_.discover());
+}
+
+std::vector<FanStatus> HardwareMonitor::readFans() {
+    if (!fanControl_)
+        return {};
+    try {
+        const std::vector<SMCFanReading> readings = fanControl_->readings();
+        std::vector<FanStatus> fans;
+        fans.reserve(readings.size());
+        for (const SMCFanReading& reading : readings)
+            fans.push_back(fanStatus(reading, static_cast<int>(readings.size())));
+        return fans;
+    } catch (const SMCError&) {
+        return {};
+    }
+}
+
+std::optional<BatteryInfo> HardwareMonitor::readBattery(Date date) {
+    if (!battery_ || date - battery_->date >= batteryLifetime)
+        battery_ = {.date = date, .info = BatteryReader::read(hardware_.registry)};
+    return battery_->info;
+}
+
+std::optional<double> HardwareMonitor::readSystemPower() {
+    const auto watts = smc_ ? smc_->number("PSTR") : std::nullopt;
+    return watts > 0 && watts < 1000 ? watts : std::nullopt;
+}
+
+} // namespace kelvra

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "KelvraCore/monitoring/CompositeSensorProvider.h"
+#include "KelvraCore/monitoring/HardwareSnapshot.h"
+#include "platform/Hardware.h"
+#include "smc/SMCFanControl.h"
+
+namespace kelvra {
+
+/// Reads the machine and never writes to it. Nothing here fails: what cannot be read is missing from the result. For
+/// one thread at a time, which it keeps waiting for the hardware.
+class HardwareMonitor final {
+public:
+    HardwareMonitor(Hardware hardware, Clock& clock);
+    ~HardwareMonitor();
+
+    [[nodiscard]] const Hardware& hardware() const { return hardware_; }
+    [[nodiscard]] bool hasSMC() const { return smc_ != nullptr; }
+
+    /// The first one also discovers the sensors. The battery's values may be up to five seconds old.
+    [[nodiscard]] HardwareSnapshot snapshot(Date date);
+    /// Searches for sensors anew, which the monitor never does by itself.
+    const std::vector<Sensor>& discover();
+    /// Has the next snapshot read the battery afresh.
+    void invalidateBattery() { battery_.reset(); }
+
+private:
+    struct BatterySample {
+        Date date;
+        std::optional<BatteryInfo> info;
+    };
+
+    [[nodiscard]] std::vector<FanStatus> readFans();
+    [[nodiscard]] std::optional<BatteryInfo> readBattery(Date date);
+    [[nodiscard]] std::optional<double> readSystemPower();
+
+    Hardware hardware_;
+    std::unique_ptr<SMCConnection> smc_;
+    CompositeSensorProvider sensorProvider_;
+    std::optional<SMCFanControl> fanControl_;
+    std::optional<std::vector<Sensor>> sensors_;
+    std::optional<BatterySample> battery_;
+};
+
+} // namespace kelvra

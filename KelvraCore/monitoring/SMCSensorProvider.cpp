@@ -1,0 +1,62 @@
+#include "KelvraCore/monitoring/SMCSensorProvider.h"
+
+#include "KelvraCore/monitoring/SensorCatalog.h"
+#include "KelvraCore/monitoring/SensorNaming.h"
+#include "smc/SMCConnection.h"
+#include "smc/SMCError.h"
+
+#include <algorithm>
+
+namespace kelvra {
+
+namespace {
+
+std::vector<SMCKey> candidateKeys(SMCConnection& smc) {
+    try {
+        return smc.allKeys();
+    } catch (const SMCError&) {
+        std::vector<SMCKey> keys;
+        for (const std::string_view name : SensorCatalog::wellKnownSMCKeys())
+            if (const auto key = SMCKey::named(name))
+                keys.push_back(*key);
+        return keys;
+    }
+}
+
+bool hasTemperatureType(SMCConnection& smc, SMCKey key) {
+    // Once it is known to exist, the key's information comes from the cache and cannot fail.
+    return smc.contains(key) && SensorCatalog::isTemperatureType(smc.info(key).dataType);
+}
+
+std::optional<double> plausibleCelsius(SMCConnection& smc, SMCKey key) {
+    const auto celsius = smc.number(key);
+    return celsius && SensorCatalog::isPlausible(*celsius) ? celsius : std::nullopt;
+}
+
+} // namespace
+
+std::vector<Sensor> SMCSensorProvider::discover() {
+    std::vector<Sensor> sensors;
+    for (const SMCKey key : candidateKeys(smc_)) {
+        const std::string name = key.name();
+        if (!name.starts_with('T') || !hasTemperatureType(smc_, key) || !plausibleCelsius(smc_, key))
+            continue;
+        const auto [category, nameTemplate, isIdentified] = SensorCatalog::classifySMCKey(name);
+        sensors.push_back({.id = "smc." + name,
+                           .name = nameTemplate,
+                           .category = category,
+                           .source = Sensor::Source::smc,
+                           .rawKey = name,
+                           .isIdentified = isIdentified});
+    }
+    std::ranges::sort(sensors, {}, &Sensor::id);
+    SensorNaming::resolve(sensors);
+    return sensors;
+}
+
+std::optional<double> SMCSensorProvider::celsius(const Sensor& sensor) {
+    const auto key = SMCKey::named(sensor.rawKey);
+    return key ? plausibleCelsius(smc_, *key) : std::nullopt;
+}
+
+} // namespace kelvra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "KelvraCore/monitoring/Sensor.h"
+
+#include <vector>
+
+namespace kelvra {
+
+class SMCConnection;
+
+class SMCSensorProvider final {
+public:
+    explicit SMCSensorProvider(SMCConnection& smc) : smc_(smc) {}
+
+    /// The temperature keys that read plausibly just now, in key order. Visits every key, so it is slow.
+    [[nodiscard]] std::vector<Sensor> discover();
+    /// Empty without a plausible value.
+    [[nodiscard]] std::optional<double> celsius(const Sensor& sensor);
+
+private:
+    SMCConnection& smc_;
+};
+
+} // namespace kelvra
