@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -37,6 +38,15 @@ std::optional<std::string> readToEnd(int descriptor) {
 std::optional<std::string> readFile(const Path& path) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     return file ? readToEnd(file.get()) : std::nullopt;
+}
+
+std::vector<std::string> entryNames(const Path& folder) {
+    std::vector<std::string> names;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(folder, failure), end; entry != end; entry.increment(failure))
+        names.push_back(entry->path().filename());
+    std::ranges::sort(names);
+    return names;
 }
 
 bool writeAll(int descriptor, std::string_view bytes) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvra {
 
@@ -17,6 +18,9 @@ using Path = std::filesystem::path;
 
 /// The whole file; empty when it is missing or cannot be read.
 [[nodiscard]] std::optional<std::string> readFile(const Path& path);
+
+/// The names in the folder, sorted; none when it cannot be listed.
+[[nodiscard]] std::vector<std::string> entryNames(const Path& folder);
 
 /// Writes all of the bytes. False, with `errno` set, when that fails.
 [[nodiscard]] bool writeAll(int descriptor, std::string_view bytes);

@@ -35,7 +35,7 @@ void drain(FileDescriptor& pipe, std::string& text) {
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, Output output) {
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, Output output, const FileDescriptor& input) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_t attributes;
@@ -53,7 +53,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, Output out
     posix_spawnattr_setsigdefault(&attributes, &signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (input)
+        posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::array<FileDescriptor, 2> writingEnds;
     if (output == Output::captured)
         writingEnds = {capture(STDOUT_FILENO, output_, actions), capture(STDERR_FILENO, errorOutput_, actions)};

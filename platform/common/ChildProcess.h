@@ -10,8 +10,7 @@
 
 namespace kelvra {
 
-/// A program that this process started, without a shell and with no input. One that still runs when this is destroyed
-/// is killed.
+/// A program that this process started, without a shell. One that still runs when this is destroyed is killed.
 class ChildProcess final {
 public:
     enum class Output { inherited, captured };
@@ -23,8 +22,10 @@ public:
         std::string errorOutput;
     };
 
-    /// The first argument is the program, looked up in PATH unless it holds a slash. Throws `std::system_error`.
-    explicit ChildProcess(const std::vector<std::string>& arguments, Output output = Output::inherited);
+    /// The first argument is the program, looked up in PATH unless it holds a slash. It has no input unless a file is
+    /// given. Throws `std::system_error`.
+    explicit ChildProcess(const std::vector<std::string>& arguments, Output output = Output::inherited,
+                          const FileDescriptor& input = {});
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();

@@ -151,8 +151,14 @@ private:
         return Result::success;
     }
 
+    double countKeys() {
+        table_.refresh();
+        keys_ = table_.keys();
+        return static_cast<double>(keys_.size() + 1);
+    }
+
     Result read() {
-        const auto value = index_ ? table_.read(*index_) : static_cast<double>(keys_.size() + 1);
+        const auto value = index_ ? table_.read(*index_) : countKeys();
         if (!value)
             return Result::notReadable;
         setValue(reply_, type(), *value);

@@ -20,6 +20,8 @@ public:
 
     virtual ~SMCKeyTable() = default;
 
+    /// Called when "#KEY" is read, as a client does before it lists the keys: the moment to look for new ones.
+    virtual void refresh() {}
     /// Without "#KEY", which the device adds. Asked at every call, so it must be cheap. The index that the other two
     /// get refers to the latest answer.
     [[nodiscard]] virtual std::span<const Key> keys() = 0;

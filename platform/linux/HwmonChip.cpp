@@ -1,0 +1,102 @@
+#include "platform/linux/HwmonChip.h"
+
+#include "support/Text.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace kelvra {
+
+namespace {
+
+using Kind = HwmonChip::Kind;
+
+constexpr std::string_view runtimeStatus = "power/runtime_status";
+
+// Asking a drive for its temperature is a command that pulls it out of its deepest idle state.
+constexpr Seconds driveRest = 10s;
+
+constexpr std::pair<std::string_view, Kind> kindsByNamePrefix[] = {
+    {"applesmc", Kind::appleSMC},     {"coretemp", Kind::processor}, {"k10temp", Kind::processor},
+    {"cpu_thermal", Kind::processor}, {"amdgpu", Kind::graphics},    {"radeon", Kind::graphics},
+    {"nouveau", Kind::graphics},      {"i915", Kind::graphics},      {"nvme", Kind::drive},
+    {"drivetemp", Kind::drive},       {"jc42", Kind::memory},        {"spd5118", Kind::memory},
+    {"iwlwifi", Kind::wireless},      {"ath1", Kind::wireless},      {"mt7", Kind::wireless},
+    {"pch_", Kind::chipset},          {"BAT", Kind::battery},        {"acpitz", Kind::thermalZone},
+};
+
+Kind kindOf(std::string_view name, const Path& device) {
+    for (const auto& [prefix, kind] : kindsByNamePrefix)
+        if (name.starts_with(prefix))
+            return kind;
+    return device.filename().string().starts_with("thermal_zone") ? Kind::thermalZone : Kind::unknown;
+}
+
+/// The device that the chip belongs to or, for a virtual chip, the folder that holds it.
+Path deviceOf(const Path& folder) {
+    std::error_code missing;
+    const Path device = std::filesystem::canonical(folder / "device", missing);
+    return missing ? folder.parent_path() : device;
+}
+
+/// Older drivers keep their attributes with the device.
+Path attributeFolderOf(const Path& folder, const Path& device) {
+    const auto isInput = [](std::string_view name) { return name.ends_with("_input"); };
+    return std::ranges::any_of(entryNames(folder), isInput) ? folder : device;
+}
+
+std::string nameOf(const Path& folder, const SysfsFolder& device) {
+    const auto name = SysfsFolder(folder).constant("name");
+    return validUTF8(name ? *name : device.constant("name").value_or(device.path().filename()));
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const Clock& clock) {
+    const Path classFolder = root / "sys/class/hwmon";
+    std::vector<std::shared_ptr<HwmonChip>> chips;
+    for (const std::string& entry : entryNames(classFolder)) {
+        // The link is followed now, since its number may later be given to another chip.
+        std::error_code gone;
+        const Path folder = std::filesystem::canonical(classFolder / entry, gone);
+        if (!gone)
+            chips.push_back(std::make_shared<HwmonChip>(folder, clock));
+    }
+    std::ranges::stable_sort(chips, {}, [](const auto& chip) { return std::tie(chip->name_, chip->device_.path()); });
+    return chips;
+}
+
+HwmonChip::HwmonChip(const Path& folder, const Clock& clock)
+    : clock_(clock), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
+      name_(nameOf(folder, device_)), kind_(kindOf(name_, device_.path())),
+      canSleep_((kind_ == Kind::graphics || kind_ == Kind::drive) && device_.has(runtimeStatus)) {}
+
+std::vector<std::string> HwmonChip::channels(std::string_view type) const {
+    std::vector<std::string> channels;
+    for (const int number : attributes_.numbers(type, "_input"))
+        channels.push_back(fmt::format("{}{}", type, number));
+    return channels;
+}
+
+std::string HwmonChip::label(const std::string& channel) const {
+    return validUTF8(attributes_.constant(channel + "_label").value_or(channel));
+}
+
+std::optional<double> HwmonChip::input(const std::string& channel) {
+    const auto read = [&] { return isAsleep() ? std::nullopt : attributes_.number(channel + "_input"); };
+    if (kind_ != Kind::drive)
+        return read();
+
+    const Instant now = clock_.uptime();
+    const auto [sample, isFirst] = driveSamples_.try_emplace(channel);
+    if (isFirst || now - sample->second.time >= driveRest)
+        sample->second = {now, read()};
+    return sample->second.value;
+}
+
+bool HwmonChip::isAsleep() {
+    return canSleep_ && device_.text(runtimeStatus) == "suspended";
+}
+
+} // namespace kelvra

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/linux/SysfsFolder.h"
+
+#include <memory>
+
+namespace kelvra {
+
+/// One device of the kernel's hardware-monitoring class. For one thread at a time.
+class HwmonChip final {
+public:
+    enum class Kind { appleSMC, processor, graphics, drive, memory, wireless, chipset, battery, thermalZone, unknown };
+
+    /// All chips of the system under `root`, ordered by name and then by where they are attached. Unlike the kernel's
+    /// numbering, that is the same after every boot.
+    [[nodiscard]] static std::vector<std::shared_ptr<HwmonChip>> scan(const Path& root, const Clock& clock);
+
+    HwmonChip(const Path& folder, const Clock& clock);
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] SysfsFolder& attributes() { return attributes_; }
+
+    /// The chip's channels of a type such as "temp" or "fan": "temp1", "temp2", …
+    [[nodiscard]] std::vector<std::string> channels(std::string_view type) const;
+    /// The channel's own name when it has no label.
+    [[nodiscard]] std::string label(const std::string& channel) const;
+    /// In the kernel's unit. A sleeping device is left asleep and gives none, and a drive's value may be some seconds
+    /// old.
+    [[nodiscard]] std::optional<double> input(const std::string& channel);
+
+private:
+    struct Sample {
+        Instant time;
+        std::optional<double> value;
+    };
+
+    [[nodiscard]] bool isAsleep();
+
+    const Clock& clock_;
+    SysfsFolder device_;
+    SysfsFolder attributes_;
+    std::string name_;
+    Kind kind_;
+    bool canSleep_;
+    std::map<std::string, Sample> driveSamples_;
+};
+
+} // namespace kelvra

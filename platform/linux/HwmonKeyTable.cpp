@@ -1,0 +1,120 @@
+#include "platform/linux/HwmonKeyTable.h"
+
+#include "platform/linux/TemperatureChannel.h"
+#include "support/Numbers.h"
+
+#include <fmt/core.h>
+
+namespace kelvra {
+
+namespace {
+
+/// A fan's keys have room for one digit.
+constexpr int maximumFanCount = 10;
+
+std::string fanKey(int index, std::string_view suffix) {
+    return fmt::format("F{}{}", index, suffix);
+}
+
+/// The attributes through which applesmc drives a fan, which newer kernels have renamed.
+struct FanControls {
+    std::string target;
+    std::string mode;
+    int automatic;
+    int manual = 1;
+};
+
+FanControls controlsOf(const SysfsFolder& attributes, int number) {
+    if (const std::string mode = fmt::format("fan{}_manual", number); attributes.has(mode))
+        return {.target = fmt::format("fan{}_output", number), .mode = mode, .automatic = 0};
+    return {.target = fmt::format("fan{}_target", number), .mode = fmt::format("pwm{}_enable", number), .automatic = 2};
+}
+
+bool isAppleSMC(const std::shared_ptr<HwmonChip>& chip) {
+    return chip->kind() == HwmonChip::Kind::appleSMC;
+}
+
+} // namespace
+
+HwmonKeyTable::HwmonKeyTable(Path root, const Clock& clock) : root_(std::move(root)), clock_(clock) {
+    refresh();
+}
+
+void HwmonKeyTable::refresh() {
+    keys_.clear();
+    values_.clear();
+    chips_ = HwmonChip::scan(root_, clock_);
+    for (const TemperatureChannel& temperature : TemperatureChannel::list(chips_))
+        if (temperature.smcKey)
+            add({*temperature.smcKey}, {[temperature] { return temperature.celsius(); }});
+    addFans();
+    addSystemPower();
+}
+
+void HwmonKeyTable::add(Key key, Value value) {
+    keys_.push_back(std::move(key));
+    values_.push_back(std::move(value));
+}
+
+void HwmonKeyTable::addFans() {
+    // The fans that can be driven come first, so that the app and the helper number them alike whatever else comes
+    // and goes.
+    auto chips = chips_;
+    std::ranges::stable_partition(chips, isAppleSMC);
+
+    int count = 0;
+    for (const auto& chip : chips) {
+        for (const int number : chip->attributes().numbers("fan", "_input")) {
+            if (count == maximumFanCount)
+                break;
+            const int index = count++;
+            add({fanKey(index, "Ac")},
+                {[chip, channel = fmt::format("fan{}", number)] { return chip->input(channel); }});
+            if (isAppleSMC(chip) && chip->attributes().has(controlsOf(chip->attributes(), number).mode))
+                addDrivenFan(index, chip->attributes(), number);
+            else // It was never taken, so handing it back succeeds.
+                add({fanKey(index, "Md"), Type::ui8}, {[] { return 0; }, [](double mode) { return mode == 0; }});
+        }
+    }
+    add({"FNum", Type::ui8}, {[count] { return count; }});
+}
+
+void HwmonKeyTable::addDrivenFan(int index, SysfsFolder& attributes, int number) {
+    const FanControls controls = controlsOf(attributes, number);
+    const auto reader = [&](const std::string& name) {
+        return [&attributes, name] { return attributes.number(name); };
+    };
+    const auto writeTarget = [&attributes, controls](double rpm) {
+        return attributes.write(controls.target, roundedToInteger(rpm));
+    };
+    const auto readMode = [&attributes, controls]() -> std::optional<double> {
+        const auto mode = attributes.number(controls.mode);
+        if (mode != controls.manual && mode != controls.automatic)
+            return std::nullopt;
+        return mode == controls.manual ? 1 : 0;
+    };
+    const auto writeMode = [&attributes, controls](double mode) {
+        return attributes.write(controls.mode, mode == 1 ? controls.manual : controls.automatic);
+    };
+
+    add({fanKey(index, "Mn")}, {reader(fmt::format("fan{}_min", number))});
+    add({fanKey(index, "Mx")}, {reader(fmt::format("fan{}_max", number))});
+    add({fanKey(index, "Tg")}, {reader(controls.target), writeTarget});
+    add({fanKey(index, "Md"), Type::ui8}, {readMode, writeMode});
+}
+
+void HwmonKeyTable::addSystemPower() {
+    for (const auto& chip : chips_) {
+        for (const std::string& channel : chip->channels("power")) {
+            if (chip->name() != "macsmc_hwmon" || chip->label(channel) != "Total System Power")
+                continue;
+            const auto watts = [chip, channel] {
+                const auto microwatts = chip->input(channel);
+                return microwatts ? std::optional(*microwatts / 1e6) : std::nullopt;
+            };
+            return add({"PSTR"}, {watts});
+        }
+    }
+}
+
+} // namespace kelvra

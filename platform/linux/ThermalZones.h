@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ThermalPressure.h"
+#include "platform/linux/SysfsFolder.h"
+
+#include <mutex>
+
+namespace kelvra {
+
+/// Judges the system under `root` by the trip points of its thermal zones: serious where the kernel slows it down,
+/// critical where it is about to be put to sleep or switched off, and fair just short of either.
+class ThermalZones final : public ThermalPressure {
+public:
+    explicit ThermalZones(Path root) : root_(std::move(root)) {}
+
+    [[nodiscard]] ThermalState state() const override;
+
+private:
+    struct Trip {
+        double millidegrees;
+        ThermalState state;
+    };
+
+    struct Zone {
+        SysfsFolder attributes;
+        std::vector<Trip> trips;
+    };
+
+    [[nodiscard]] static std::vector<Trip> tripsOf(const SysfsFolder& zone);
+    [[nodiscard]] std::vector<Zone> zonesWithTrips() const;
+
+    Path root_;
+    mutable std::mutex mutex_;
+    mutable std::optional<std::vector<Zone>> zones_;
+};
+
+} // namespace kelvra
