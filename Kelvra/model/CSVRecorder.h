@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Kelvra/services/Actor.h"
+#include "KelvraCore/insights/CSVLogger.h"
+#include "platform/Logger.h"
+
+namespace kelvra {
+
+/// Passes a snapshot on to the daily CSV log every so often, away from the main thread.
+class CSVRecorder final {
+public:
+    CSVRecorder(Path directory, Clock& clock, Queue& mainQueue, Logger log);
+
+    [[nodiscard]] const Path& directory() const { return directory_; }
+
+    /// Writes a row, unless the last one was taken less than the interval before. A row that fails is logged and lost.
+    Task<> record(HardwareSnapshot snapshot, Seconds interval);
+    /// Does not wait for the file.
+    void close();
+
+private:
+    Path directory_;
+    Logger log_;
+    Date lastLogged_ = distantPast;
+    Actor<CSVLogger> logger_;
+};
+
+} // namespace kelvra
