@@ -15,8 +15,8 @@ namespace {
 /// The path is escaped twice over: as a quoted argument, and that as a value of the file.
 std::string execLine(const Path& program) {
     std::string argument = replacingAll(program.string(), "%", "%%");
-    for (const std::string reserved : {"\\", "\"", "`", "$"})
-        argument = replacingAll(argument, reserved, "\\" + reserved);
+    for (const std::string_view reserved : {"\\", "\"", "`", "$"})
+        argument = replacingAll(argument, reserved, fmt::format("\\{}", reserved));
     const std::string value =
         replacingAll(replacingAll(replacingAll(argument, "\\", "\\\\"), "\n", "\\n"), "\r", "\\r");
     // Desktops look for the program before they turn "%%" back into "%", and would not find it.

@@ -16,7 +16,9 @@ struct LogindTest : testing::Test {
     [[nodiscard]] bool isSleepDelayed() const {
         const auto locks = standIn.call("ListInhibitors").value(0).value<QDBusArgument>();
         locks.beginArray();
-        return !locks.atEnd();
+        const bool isEmpty = locks.atEnd();
+        locks.endArray();
+        return !isEmpty;
     }
 
     ManualClock clock;
