@@ -12,6 +12,8 @@ namespace {
 
 /// Requests pile up for as long as a service hangs.
 constexpr std::size_t mostOpenRequests = 4096;
+/// Few enough that their replies always fit into the socket: the listener drops a client for which they do not.
+constexpr std::size_t mostRequestsUnderWay = 64;
 constexpr Seconds longestServiceStart = 15s;
 constexpr Seconds redialDelay = 10ms;
 /// A service that is just ending hangs up like one that refuses the client, but its successor will not.
@@ -43,12 +45,12 @@ void SocketConnection::send(LinkMessage request, std::function<void(LinkReply)> 
         handler(failureFor(ConnectionLoss::invalidated));
         return;
     }
-    Frame frame{++lastNumber_, std::move(request)};
-    openRequests_.emplace(frame.number, std::move(handler));
-    if (socket_ && unsent_.empty() && sendFrame(*socket_, frame))
-        return;
-    unsent_.push_back(std::move(frame));
-    wakeup_.raise();
+    openRequests_.emplace(++lastNumber_, std::move(handler));
+    unsent_.push_back({lastNumber_, std::move(request)});
+    if (socket_)
+        flush();
+    else
+        wakeup_.raise();
 }
 
 LinkReply SocketConnection::sendAndWait(LinkMessage request, Seconds timeout) {
@@ -74,8 +76,12 @@ void SocketConnection::run() {
 }
 
 bool SocketConnection::awaitRequest() {
-    while (!isClosing_ && flush())
-        awaitSocket(-1, 0);
+    const auto isIdle = [this] {
+        const std::scoped_lock lock(mutex_);
+        return unsent_.empty();
+    };
+    while (!isClosing_ && isIdle())
+        awaitWakeup();
     return !isClosing_;
 }
 
@@ -84,61 +90,57 @@ FileDescriptor SocketConnection::establish() {
     int hangUps = 0;
     while (!isClosing_ && hangUps < mostHangUps && std::chrono::steady_clock::now() < deadline) {
         if (FileDescriptor socket = connectedSocket(socketPath_)) {
-            if (awaitGreeting(socket.get()))
+            if (awaitFrame(socket.get())) // The greeting.
                 return socket;
             ++hangUps;
         } else if (errno != EAGAIN && errno != EINTR && !startService_()) {
             break;
         }
-        awaitSocket(-1, 0, redialDelay);
+        awaitWakeup(redialDelay);
     }
     return {};
-}
-
-bool SocketConnection::awaitGreeting(int socket) {
-    while (!isClosing_) {
-        if (awaitSocket(socket, POLLIN) != 0)
-            return receiveFrame(socket).has_value();
-    }
-    return false;
 }
 
 void SocketConnection::exchange(int socket) {
     {
         const std::scoped_lock lock(mutex_);
         socket_ = socket;
+        flush();
     }
-    while (!isClosing_) {
-        if ((awaitSocket(socket, flush() ? POLLIN : POLLIN | POLLOUT) & ~POLLOUT) == 0)
-            continue;
-        auto received = receiveFrame(socket);
-        if (!received)
-            return;
+    while (auto received = awaitFrame(socket))
         deliver(std::move(received->frame));
-    }
 }
 
-short SocketConnection::awaitSocket(int socket, short events, std::optional<Seconds> timeout) {
-    std::array<pollfd, 2> watched{{{socket, events, 0}, {wakeup_.descriptor(), POLLIN, 0}}};
-    awaitEvents(watched, timeout);
-    if (watched[1].revents != 0)
+std::optional<ReceivedFrame> SocketConnection::awaitFrame(int socket) {
+    while (!isClosing_) {
+        std::array<pollfd, 2> watched{{{socket, POLLIN, 0}, {wakeup_.descriptor(), POLLIN, 0}}};
+        awaitEvents(watched);
+        if (watched[0].revents != 0)
+            return receiveFrame(socket);
         wakeup_.clear();
-    return watched[0].revents;
+    }
+    return std::nullopt;
 }
 
-bool SocketConnection::flush() {
-    const std::scoped_lock lock(mutex_);
-    while (socket_ && !unsent_.empty() && sendFrame(*socket_, unsent_.front()))
-        unsent_.pop_front();
-    return unsent_.empty();
+void SocketConnection::awaitWakeup(std::optional<Seconds> timeout) {
+    pollfd watched{wakeup_.descriptor(), POLLIN, 0};
+    awaitEvents({&watched, 1}, timeout);
+    wakeup_.clear();
 }
 
 void SocketConnection::deliver(Frame reply) {
     std::unique_lock lock(mutex_);
     const auto request = openRequests_.extract(reply.number);
+    flush();
     lock.unlock();
     if (request)
         request.mapped()(std::move(reply.message));
+}
+
+void SocketConnection::flush() {
+    while (!unsent_.empty() && openRequests_.size() < unsent_.size() + mostRequestsUnderWay &&
+           sendFrame(*socket_, unsent_.front()))
+        unsent_.pop_front();
 }
 
 void SocketConnection::failOpenRequests(ConnectionLoss loss) {

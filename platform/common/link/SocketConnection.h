@@ -28,13 +28,13 @@ private:
     void run();
     [[nodiscard]] bool awaitRequest();
     [[nodiscard]] FileDescriptor establish();
-    [[nodiscard]] bool awaitGreeting(int socket);
     void exchange(int socket);
-    /// The socket's events; 0 when it was only the wake-up.
-    short awaitSocket(int socket, short events, std::optional<Seconds> timeout = std::nullopt);
-    /// False while requests are left that the socket has no room for.
-    bool flush();
+    /// Empty when either end closes.
+    [[nodiscard]] std::optional<ReceivedFrame> awaitFrame(int socket);
+    void awaitWakeup(std::optional<Seconds> timeout = std::nullopt);
     void deliver(Frame reply);
+    /// Needs the mutex held and the socket set.
+    void flush();
     void failOpenRequests(ConnectionLoss loss);
 
     const Path socketPath_;

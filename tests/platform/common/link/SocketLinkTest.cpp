@@ -1,0 +1,193 @@
+#include "platform/common/Polling.h"
+#include "platform/common/link/Frame.h"
+#include "platform/common/link/SocketConnector.h"
+#include "platform/common/link/SocketListener.h"
+#include "platform/common/link/Sockets.h"
+#include "platform/common/signing/ExecutableIdentity.h"
+#include "tests/harness/Eventually.h"
+#include "tests/harness/TemporaryFolder.h"
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <atomic>
+#include <future>
+#include <mutex>
+
+namespace kelvra {
+namespace {
+
+/// Echoes every request, but keeps back its reply to "hold".
+class EchoService final : public ServiceListener::Delegate {
+public:
+    void clientConnected() override { ++clients; }
+    void clientDisconnected() override { --clients; }
+
+    bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) override {
+        const std::scoped_lock lock(mutex_);
+        ++requests;
+        if (request == "hold")
+            held_.push_back(std::move(reply));
+        else
+            reply(request);
+        return true;
+    }
+
+    void releaseReplies() {
+        const std::scoped_lock lock(mutex_);
+        for (const auto& reply : std::exchange(held_, {}))
+            reply("released");
+    }
+
+    std::atomic<int> clients = 0;
+    std::atomic<int> requests = 0;
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void(LinkMessage)>> held_;
+};
+
+std::string textOf(const LinkReply& reply) {
+    const auto* const message = std::get_if<LinkMessage>(&reply);
+    return message ? *message : "(failure)";
+}
+
+class SocketLink : public testing::Test {
+protected:
+    SocketLink() { std::filesystem::create_directory(folder); }
+
+    void startListening() { startListening(boundListeningSocket(path)); }
+
+    void startListening(FileDescriptor socket) {
+        listener.emplace(std::move(socket));
+        listening = listener->listen(
+            "echo",
+            fmt::format(R"(identifier "link-tests" and anchor apple generic and certificate leaf[subject.OU] = "{}")",
+                        ExecutableIdentity().teamIdentifier().value()),
+            service);
+    }
+
+    std::unique_ptr<ServiceConnection> connect() {
+        return SocketConnector(folder).connect("echo", [this](ConnectionLoss loss) {
+            ++(loss == ConnectionLoss::interrupted ? interruptions : invalidations);
+        });
+    }
+
+    std::future<std::string> send(const LinkMessage& request) {
+        const auto reply = std::make_shared<std::promise<std::string>>();
+        auto future = reply->get_future();
+        connection->send(request, [reply](const LinkReply& answer) { reply->set_value(textOf(answer)); });
+        return future;
+    }
+
+    const TemporaryFolder temporary;
+    /// Longer than a socket's address.
+    const Path folder = temporary / std::string(120, 'f');
+    const Path path = serviceSocketPath(folder, "echo");
+    EchoService service;
+    std::optional<SocketListener> listener;
+    Subscription listening;
+    std::atomic<int> interruptions = 0;
+    std::atomic<int> invalidations = 0;
+    std::unique_ptr<ServiceConnection> connection = connect();
+};
+
+TEST_F(SocketLink, MatchesRepliesToRequestsInAnyOrder) {
+    startListening();
+    auto held = send("hold");
+    EXPECT_EQ(textOf(connection->sendAndWait("hold", 1ms)), "(failure)");
+    const std::string longest(Frame::longestMessage, '\0');
+    EXPECT_EQ(send(longest).get(), longest);
+    service.releaseReplies();
+    EXPECT_EQ(held.get(), "released");
+    EXPECT_EQ(send("after the late reply").get(), "after the late reply");
+}
+
+TEST_F(SocketLink, CarriesABurstLargerThanTheSocketsHold) {
+    startListening();
+    std::vector<std::future<std::string>> replies;
+    for (int index = 0; index < 3000; ++index)
+        replies.push_back(send(std::to_string(index)));
+    for (int index = 0; index < 3000; ++index)
+        ASSERT_EQ(replies[index].get(), std::to_string(index));
+}
+
+TEST_F(SocketLink, ReachesTheServiceAgainAfterAnInterruption) {
+    startListening();
+    auto held = send("hold");
+    ASSERT_TRUE(eventually([&] { return service.requests == 1; }));
+    listening.cancel();
+    EXPECT_EQ(held.get(), "(failure)");
+    EXPECT_TRUE(eventually([&] { return interruptions == 1; }));
+
+    startListening();
+    EXPECT_EQ(send("again").get(), "again");
+    EXPECT_EQ(invalidations, 0);
+}
+
+TEST_F(SocketLink, AMissingServiceInvalidatesForGood) {
+    EXPECT_EQ(send("anybody?").get(), "(failure)");
+    startListening();
+    EXPECT_EQ(send("now?").get(), "(failure)");
+    EXPECT_TRUE(eventually([&] { return invalidations == 1; }));
+    EXPECT_EQ(interruptions, 0);
+}
+
+TEST_F(SocketLink, DestroyingFailsOpenRequestsAndReportsNoLoss) {
+    startListening();
+    auto held = send("hold");
+    ASSERT_TRUE(eventually([&] { return service.requests == 1; }));
+    connection.reset();
+    EXPECT_EQ(held.get(), "(failure)");
+    EXPECT_EQ(interruptions + invalidations, 0);
+    EXPECT_TRUE(eventually([&] { return service.clients == 0; }));
+    service.releaseReplies();
+}
+
+TEST_F(SocketLink, OneClientCannotPileUpWork) {
+    startListening();
+    std::future<std::string> last;
+    for (int index = 0; index < 100; ++index)
+        last = send("hold");
+    ASSERT_TRUE(eventually([&] { return service.requests >= 8; }));
+    const auto other = connect();
+    for (int index = 0; index < 20; ++index)
+        ASSERT_EQ(textOf(other->sendAndWait("served", 20s)), "served");
+    EXPECT_EQ(service.requests, 8 + 20);
+
+    EXPECT_TRUE(eventually([&] {
+        service.releaseReplies();
+        return last.wait_for(0s) == std::future_status::ready;
+    }));
+    EXPECT_EQ(last.get(), "released");
+}
+
+// An impostor could connect and send, and only then turn into the signed program.
+TEST_F(SocketLink, RefusesAClientThatSpokeBeforeItWasChecked) {
+    FileDescriptor unattended = boundListeningSocket(path);
+    const FileDescriptor early = connectedSocket(path);
+    ASSERT_TRUE(sendFrame(early.get(), {1, "early"}));
+    startListening(std::move(unattended));
+    ASSERT_TRUE(isReadable(early.get(), 20s));
+    EXPECT_FALSE(receiveFrame(early.get()));
+    EXPECT_EQ(service.requests, 0);
+}
+
+// Or it could leave the socket with a child of its own.
+TEST_F(SocketLink, TakesFramesOnlyFromTheProcessThatWasChecked) {
+    startListening();
+    const FileDescriptor socket = connectedSocket(path);
+    ASSERT_TRUE(isReadable(socket.get(), 20s) && receiveFrame(socket.get()));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(sendFrame(socket.get(), {1, "child"}) ? 0 : 1);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(isReadable(socket.get(), 20s));
+    EXPECT_FALSE(receiveFrame(socket.get()));
+    EXPECT_EQ(service.requests, 0);
+}
+
+} // namespace
+} // namespace kelvra
