@@ -1,4 +1,9 @@
 set(KELVRA_BUILD_NUMBER 1 CACHE STRING "The bundle's build number, which rises with every release")
+set(KELVRA_UPDATE_FEED_URL "" CACHE STRING "Where the host bundle looks for updates; without it, it has no updater")
+set(KELVRA_UPDATE_PUBLIC_KEY "" CACHE STRING "The public key that updates are signed with")
+if(KELVRA_UPDATE_FEED_URL AND NOT KELVRA_UPDATE_PUBLIC_KEY MATCHES "^[0-9a-f]+$")
+    message(FATAL_ERROR "An update feed needs KELVRA_UPDATE_PUBLIC_KEY, as kelvra-signer public-key prints it")
+endif()
 
 # The signing identifiers of the two programs. The helper accepts only clients that carry the app's.
 set(KELVRA_APP_IDENTIFIER brisko-app)
@@ -21,6 +26,15 @@ add_dependencies(kelvra_signing_key kelvra-signer)
 
 foreach(flavour IN ITEMS host simulated)
     set(bundle "${PROJECT_BINARY_DIR}/${flavour}/Kelvra.app")
+    set(update_entries "")
+    if(KELVRA_UPDATE_FEED_URL AND flavour STREQUAL "host")
+        string(REPLACE "&" "&amp;" feed "${KELVRA_UPDATE_FEED_URL}")
+        set(update_entries "
+    <key>KelvraUpdateFeedURL</key>
+    <string>${feed}</string>
+    <key>KelvraUpdatePublicKey</key>
+    <string>${KELVRA_UPDATE_PUBLIC_KEY}</string>")
+    endif()
     configure_file(packaging/Info.plist.in "${bundle}/Info.plist" @ONLY)
     configure_file(packaging/brisko-app.helper.plist "${bundle}/brisko-app.helper.plist" COPYONLY)
 endforeach()
