@@ -1,8 +1,9 @@
 #include "platform/linux/SysfsPowerSupply.h"
 
+#include "platform/common/Polling.h"
+#include "platform/common/link/Wakeup.h"
+
 #include <linux/netlink.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 
 #include <array>
@@ -21,11 +22,11 @@ bool receivesSupplyEvent(const FileDescriptor& events) {
 }
 
 void relayEvents(const std::stop_token& stop, const FileDescriptor& events, Queue& queue, const Queue::Work& onEvent) {
-    const FileDescriptor stopped(::eventfd(0, EFD_CLOEXEC));
-    const std::stop_callback endsTheWait(stop, [&] { ::eventfd_write(stopped.get(), 1); });
-    while (stopped && !stop.stop_requested()) {
-        std::array<pollfd, 2> sources{{{events.get(), POLLIN, 0}, {stopped.get(), POLLIN, 0}}};
-        ::poll(sources.data(), sources.size(), -1);
+    const Wakeup stopped;
+    const std::stop_callback endsTheWait(stop, [&] { stopped.raise(); });
+    while (!stop.stop_requested()) {
+        std::array<pollfd, 2> sources{{{events.get(), POLLIN, 0}, {stopped.descriptor(), POLLIN, 0}}};
+        awaitEvents(sources);
         if (sources[0].revents && receivesSupplyEvent(events))
             queue.post(onEvent);
     }

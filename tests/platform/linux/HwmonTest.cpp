@@ -1,0 +1,302 @@
+#include "KelvraCore/monitoring/HardwareMonitor.h"
+#include "platform/common/ChildProcess.h"
+#include "platform/linux/LinuxHardware.h"
+#include "smc/FanControlSession.h"
+#include "smc/SMCConnection.h"
+#include "smc/SMCError.h"
+#include "tests/harness/Environment.h"
+#include "tests/harness/ManualClock.h"
+#include "tests/platform/linux/FakeSystem.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace kelvra {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+
+void buildPCLaptop(const FakeSystem& system) {
+    system.addChip(0, "virtual/thermal/thermal_zone0", {{"name", "acpitz"}, {"temp1_input", "41000"}});
+    system.addChip(1, "pci0/04.0/nvme/nvme0",
+                   {{"name", "nvme"}, {"temp1_label", "Composite"}, {"temp1_input", "38750"}});
+    system.addChip(2, "platform/thinkpad_hwmon",
+                   {{"name", "thinkpad"},
+                    {"temp1_label", "CPU"},
+                    {"temp1_input", "60000"},
+                    {"temp2_input", ""},
+                    {"temp3_input", "33000"},
+                    {"fan1_input", "2400"},
+                    {"fan1_min", "300"},
+                    {"fan1_max", "5000"},
+                    {"fan1_target", "2400"},
+                    {"pwm1_enable", "1"}});
+    system.addChip(3, "platform/coretemp.0",
+                   {{"name", "coretemp"},
+                    {"temp1_label", "Package id 0"},
+                    {"temp1_input", "62000"},
+                    {"temp2_label", "Core 0"},
+                    {"temp2_input", "58000"},
+                    {"temp10_label", "Core 8"},
+                    {"temp10_input", "61000"}});
+    system.addChip(4, "virtual/thermal/thermal_zone1", {{"name", "iwlwifi_1"}, {"temp1_input", "36000"}});
+    system.addChip(5, "virtual/thermal/thermal_zone2", {{"name", "pch_cannonlake"}, {"temp1_input", "47000"}});
+    system.addChip(6, "pci0/01.0", {{"name", "nouveau"}, {"temp1_input", "51000"}});
+    system.addChip(7, "i2c-0/0-0050", {{"name", "spd5118"}, {"temp1_input", "39250"}});
+    const Path nameless = system.addChip(8, "i2c-0/0-004c", {{"temp1_input", "29000"}}, FakeSystem::Layout::withDevice);
+    std::filesystem::create_directory(nameless / "temp2_input"); // Opens, but fails to read.
+}
+
+/// Every temperature is different. `numbers` are those that this boot gave to the six chips.
+void buildServer(const FakeSystem& system, std::array<int, 6> numbers) {
+    for (const int socket : {0, 1}) {
+        Attributes processor{{"name", "coretemp"},
+                             {"temp1_label", fmt::format("Package id {}", socket)},
+                             {"temp1_input", std::to_string(70000 + socket * 1000)}};
+        for (int core = 0; core < 64; ++core) {
+            processor[fmt::format("temp{}_label", core + 2)] = fmt::format("Core {}", core);
+            processor[fmt::format("temp{}_input", core + 2)] = std::to_string(40000 + socket * 10000 + core * 125);
+        }
+        system.addChip(numbers[socket], fmt::format("platform/coretemp.{}", socket), processor);
+        system.addChip(numbers[2 + socket], fmt::format("pci0/0{}.0/nvme/nvme{}", socket, numbers[2 + socket]),
+                       {{"name", "nvme"}, {"temp1_input", std::to_string(30000 + socket * 1000)}});
+
+        Attributes board{{"name", "nct7904"}, {"temp1_input", std::to_string(20000 + socket * 1000)}};
+        for (int fan = 1; fan <= 6; ++fan)
+            board[fmt::format("fan{}_input", fan)] = std::to_string(3000 + socket * 100 + fan);
+        system.addChip(numbers[4 + socket], fmt::format("i2c-0/0-002{}", socket), board);
+    }
+}
+
+void buildAppleSiliconMac(const FakeSystem& system) {
+    system.addChip(0, "platform/soc/nvme/nvme0", {{"name", "nvme"}, {"temp1_input", "31000"}});
+    system.addChip(1, "platform/soc/smc/macsmc_hwmon",
+                   {{"name", "macsmc_hwmon"},
+                    {"temp1_label", "NAND Flash Temperature"},
+                    {"temp1_input", "32000"},
+                    {"temp2_label", "Battery Hotspot"},
+                    {"temp2_input", "30000"},
+                    {"temp3_label", "Charge Regulator Temp"},
+                    {"temp3_input", "44000"},
+                    {"power1_label", "AC Input Power"},
+                    {"power1_input", "30000000"},
+                    {"power2_label", "Total System Power"},
+                    {"power2_input", "12500000"},
+                    {"fan1_input", "1200"},
+                    {"fan1_min", "1200"},
+                    {"fan1_max", "5779"},
+                    {"fan1_target", "1200"}});
+}
+
+/// The two ways in which applesmc has named the controls of a Mac's second fan.
+struct MacLayout {
+    FakeSystem::Layout place;
+    const char* target;
+    const char* mode;
+    const char* automatic;
+};
+
+constexpr MacLayout macLayouts[] = {{FakeSystem::Layout::withDevice, "fan2_output", "fan2_manual", "0"},
+                                    {FakeSystem::Layout::withChip, "fan2_target", "pwm2_enable", "2"}};
+
+Path buildIntelMac(const FakeSystem& system, const MacLayout& layout) {
+    Attributes smc{{"name", "applesmc"},     {"temp1_label", "TC0D"},  {"temp1_input", "55000"},
+                   {"temp2_label", "TC0P"},  {"temp2_input", "48500"}, {"temp3_label", "TG0D"},
+                   {"temp3_input", "52000"}, {"temp4_label", "TH0a"},  {"temp4_input", "-127000"}};
+    for (const char* fan : {"1", "2"}) {
+        const Attributes attributes{{"fan2_input", "2000"},
+                                    {"fan2_min", "1200"},
+                                    {"fan2_max", "6000"},
+                                    {layout.target, "2000"},
+                                    {layout.mode, layout.automatic}};
+        for (const auto& [name, value] : attributes)
+            smc[std::string(name).replace(3, 1, fan)] = value;
+    }
+    system.addChip(0, "pci0/01.0",
+                   {{"name", "amdgpu"}, {"temp1_input", "53000"}, {"fan1_input", ""}, {"pwm1_enable", "1"}});
+    system.addChip(1, "platform/coretemp.0",
+                   {{"name", "coretemp"}, {"temp1_label", "Package id 0"}, {"temp1_input", "57000"}});
+    return system.addChip(2, "platform/applesmc.768", smc, layout.place);
+}
+
+/// A fake system as the app reads it and as the helper commands it.
+struct Machine {
+    HardwareSnapshot snapshot() { return monitor().snapshot(clock.now()); }
+
+    HardwareMonitor& monitor() { return monitor_ ? *monitor_ : monitor_.emplace(hardware.interfaces(), clock); }
+
+    FanControlSession& session() {
+        if (!session_)
+            session_.emplace(SMCFanControl(connection_.emplace(helperSMC), clock), 20s);
+        return *session_;
+    }
+
+    std::vector<std::string> sensors() {
+        std::vector<std::string> lines;
+        for (const auto& [sensor, celsius] : snapshot().readings)
+            lines.push_back(
+                fmt::format("{} | {} | {} | {}", sensor.id, sensor.name, rawValue(sensor.category), celsius));
+        return lines;
+    }
+
+    [[nodiscard]] int returnFans() const {
+        return ChildProcess::run({sourceFolder() / "packaging/return-fans", system.root()}).status;
+    }
+
+    FakeSystem system;
+    ManualClock clock;
+    LinuxHardware hardware{system.root(), clock};
+    HwmonSMC helperSMC{system.root(), clock, SMCDevice::Access::privileged};
+
+private:
+    std::optional<HardwareMonitor> monitor_;
+    std::optional<SMCConnection> connection_;
+    std::optional<FanControlSession> session_;
+};
+
+TEST(Hwmon, NamesThePartsOfAPCLaptop) {
+    Machine laptop;
+    buildPCLaptop(laptop.system);
+    EXPECT_THAT(laptop.sensors(),
+                ElementsAre("smc.TC0C | CPU Core 1 | cpu | 58", "smc.TC0D | CPU Die | cpu | 62",
+                            "smc.TC1C | CPU Core 2 | cpu | 61", "smc.TG0D | GPU Die | gpu | 51",
+                            "smc.TH00 | SSD | storage | 38.75", "smc.TM0S | Memory Slot | memory | 39.25",
+                            "smc.TPCD | Platform Controller Hub | power | 47",
+                            "smc.TW0P | Wi-Fi Module | wireless | 36", "smc.TZ0C | Thermal Zone | enclosure | 41",
+                            "hid.0-004c temp1 | 0-004c temp1 | other | 29",
+                            "hid.thinkpad CPU | thinkpad CPU | other | 60",
+                            "hid.thinkpad temp3 | thinkpad temp3 | other | 33"));
+    EXPECT_THAT(laptop.snapshot().fans, ElementsAre(FanStatus{.name = "Fan", .currentRPM = 2400, .maximumRPM = 2400}));
+    EXPECT_EQ(laptop.snapshot().systemPower, std::nullopt);
+}
+
+TEST(Hwmon, ShowsEveryChannelOfAServerOnceAndUnderTheSameIdAfterEveryBoot) {
+    Machine server;
+    Machine rebooted;
+    buildServer(server.system, {0, 1, 2, 3, 4, 5});
+    buildServer(rebooted.system, {11, 4, 3, 0, 2, 1});
+    EXPECT_EQ(server.sensors(), rebooted.sensors());
+    EXPECT_EQ(server.snapshot().fans, rebooted.snapshot().fans);
+
+    const HardwareSnapshot snapshot = server.snapshot();
+    std::set<double> values;
+    for (const auto& [sensor, celsius] : snapshot.readings) {
+        EXPECT_TRUE(values.insert(celsius).second) << sensor.id;
+        EXPECT_EQ(rawValue(sensor.category), celsius >= 40 ? "cpu" : celsius >= 30 ? "storage" : "other") << sensor.id;
+    }
+    EXPECT_EQ(values.size(), 2 * (1 + 64 + 1 + 1));
+    EXPECT_EQ(snapshot.reading("hid.nct7904 (2) temp1").value().celsius, 21);
+    EXPECT_EQ(snapshot.fans.size(), 10) << "more than an SMC can hold must not cost all of them";
+}
+
+TEST(Hwmon, KeepsWhatTheHIDSideWouldHideOnAnAppleSiliconMac) {
+    Machine mac;
+    buildAppleSiliconMac(mac.system);
+    EXPECT_THAT(
+        mac.sensors(),
+        ElementsAre("smc.TB0T | Battery | battery | 30", "smc.TH00 | SSD 1 | storage | 32",
+                    "smc.TH01 | SSD 2 | storage | 31",
+                    "hid.macsmc_hwmon Charge Regulator Temp | macsmc_hwmon Charge Regulator Temp | other | 44"));
+    EXPECT_EQ(mac.snapshot().systemPower, 12.5);
+}
+
+TEST(Hwmon, NeverWritesToAMachineWithoutARealSMC) {
+    for (const auto build : {buildPCLaptop, buildAppleSiliconMac, +[](const FakeSystem& system) {
+                                 buildServer(system, {0, 1, 2, 3, 4, 5});
+                             }}) {
+        Machine machine;
+        build(machine.system);
+        const Attributes before = machine.system.files();
+
+        EXPECT_FALSE(machine.snapshot().fans.at(0).hasKnownLimits);
+        EXPECT_THROW(machine.session().setTarget(3000, 0, machine.clock.uptime()), SMCError);
+        EXPECT_NO_THROW(machine.session().restore());
+        EXPECT_EQ(machine.returnFans(), 0);
+        EXPECT_THAT(machine.system.changesSince(before), IsEmpty());
+    }
+}
+
+TEST(Hwmon, DrivesAnIntelMacsFanAndHandsItBack) {
+    for (const MacLayout& layout : macLayouts) {
+        SCOPED_TRACE(layout.mode);
+        Machine mac;
+        buildIntelMac(mac.system, layout);
+        const Attributes before = mac.system.files();
+        EXPECT_THAT(mac.sensors(), ElementsAre("smc.TC0D | CPU Die | cpu | 55", "smc.TC0P | CPU Proximity | cpu | 48.5",
+                                               "smc.TG0D | GPU Die | gpu | 52", "smc.Tg00 | GPU | gpu | 53",
+                                               "smc.Tp00 | CPU | cpu | 57"));
+
+        mac.session().setTarget(3600.4, 1, mac.clock.uptime());
+        EXPECT_EQ(mac.system.changesSince(before), (Attributes{{layout.mode, "1"}, {layout.target, "3600"}}));
+        EXPECT_THAT(mac.snapshot().fans, ElementsAre(FanStatus{0, "Fan 1", 2000, 1200, 6000, 2000, false, true},
+                                                     FanStatus{1, "Fan 2", 2000, 1200, 6000, 3600, true, true}));
+
+        mac.session().restore();
+        EXPECT_EQ(mac.system.changesSince(before), (Attributes{{layout.target, "3600"}}));
+
+        // As systemd does once the helper was killed.
+        mac.session().setTarget(3600, 1, mac.clock.uptime());
+        EXPECT_EQ(mac.returnFans(), 0);
+        EXPECT_EQ(mac.system.changesSince(before), (Attributes{{layout.target, "3600"}}));
+    }
+}
+
+TEST(Hwmon, HandsTheFanBackWhenTheDriverRefusesItsTarget) {
+    Machine mac;
+    const Path target = buildIntelMac(mac.system, macLayouts[0]) / macLayouts[0].target;
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink("/dev/full", target);
+    const Attributes before = mac.system.files();
+
+    EXPECT_THROW(mac.session().setTarget(3600, 1, mac.clock.uptime()), SMCError);
+    EXPECT_THAT(mac.system.changesSince(before), IsEmpty());
+}
+
+TEST(Hwmon, FollowsTheTemperaturesWithoutKeepingDevicesAwake) {
+    Machine laptop;
+    buildPCLaptop(laptop.system);
+    laptop.system.set("sys/devices/pci0/01.0", {{"power/runtime_status", "active"}});
+    const auto celsius = [&](const char* id) {
+        const auto reading = laptop.snapshot().reading(id);
+        return reading ? std::optional(reading->celsius) : std::nullopt;
+    };
+    EXPECT_EQ(celsius("smc.TG0D"), 51);
+
+    laptop.system.set("sys/devices/pci0/01.0", {{"power/runtime_status", "suspended"}});
+    laptop.system.set("sys/class/hwmon", {{"hwmon1/temp1_input", "45000"}, {"hwmon3/temp1_input", "99000"}});
+    laptop.clock.advance(9s);
+    EXPECT_EQ(celsius("smc.TC0D"), 99);
+    EXPECT_EQ(celsius("smc.TG0D"), std::nullopt);
+    EXPECT_EQ(celsius("smc.TH00"), 38.75);
+
+    laptop.system.set("sys/devices/pci0/01.0", {{"power/runtime_status", "active"}});
+    laptop.clock.advance(1s);
+    EXPECT_EQ(celsius("smc.TG0D"), 51);
+    EXPECT_EQ(celsius("smc.TH00"), 45);
+}
+
+TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {
+    Machine mac;
+    buildAppleSiliconMac(mac.system);
+    EXPECT_EQ(mac.sensors().size(), 4);
+
+    mac.system.addChip(2, "pci0/18.3", {{"name", "k10temp"}, {"temp1_label", "Tctl"}, {"temp1_input", "66000"}});
+    EXPECT_EQ(mac.monitor().discover().size(), 5);
+    EXPECT_THAT(mac.sensors(), IsSupersetOf({"smc.TC0D | CPU Die | cpu | 66", "smc.TH01 | SSD 2 | storage | 31"}));
+}
+
+TEST(Hwmon, AVirtualMachineHasNothing) {
+    Machine machine;
+    const HardwareSnapshot snapshot = machine.snapshot();
+    EXPECT_FALSE(machine.monitor().hasSMC());
+    EXPECT_THAT(snapshot.readings, IsEmpty());
+    EXPECT_THAT(snapshot.fans, IsEmpty());
+    EXPECT_EQ(snapshot.battery, std::nullopt);
+}
+
+} // namespace
+} // namespace kelvra

@@ -1,0 +1,206 @@
+#include "platform/linux/SystemdServiceManager.h"
+
+#include "platform/common/ChildProcess.h"
+#include "platform/common/SystemClock.h"
+#include "platform/common/signing/CodeSignature.h"
+#include "platform/common/signing/ExecutableIdentity.h"
+#include "platform/linux/ResetScriptRunner.h"
+#include "tests/harness/Environment.h"
+#include "tests/harness/Eventually.h"
+#include "tests/harness/ManualClock.h"
+#include "tests/platform/linux/FakeSystem.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+namespace kelvra {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ServiceManager::Outcome::Kind;
+using Status = ServiceManager::Status;
+using testing::HasSubstr;
+
+constexpr const char* plistName = "brisko-app.helper.plist";
+constexpr const char* resetScript = R"(do shell script "launchctl bootout system/brisko-app.helper || true" )"
+                                    R"(with administrator privileges with prompt "Reset?")";
+
+class HelperInstallation : public testing::Test {
+protected:
+    HelperInstallation() {
+        fs::create_directories(system.root() / "run/systemd/system");
+        setPrompt("");
+        setSystemctl("");
+        signExecutable(bundle.write("Kelvra", "the app"), "brisko-app", key);
+        signExecutable(bundle.write("KelvraHelper", "the helper"), "brisko-app.helper", key);
+    }
+
+    /// What happens while the password is asked for; unless that exits, the command runs.
+    void setPrompt(const std::string& script) { setProgram("usr/bin/pkexec", script + "\nshift\nexec \"$@\""); }
+
+    void setSystemctl(const std::string& script) {
+        setProgram("bin/systemctl", fmt::format("shift\necho \"$*\" >>'{}'\n{}", (bundle / "calls").string(), script));
+    }
+
+    void setProgram(const std::string& path, const std::string& script) {
+        system.set("", {{path, "#!/bin/sh\n" + script}});
+        fs::permissions(system.root() / path, fs::perms::owner_all);
+    }
+
+    std::string takeSystemctlCalls() {
+        std::string calls = readFile(bundle / "calls").value_or("");
+        fs::remove(bundle / "calls");
+        return calls;
+    }
+
+    template <class Result>
+    Result await(const std::optional<Result>& result) {
+        EXPECT_TRUE(eventually([&] {
+            mainClock.settle();
+            return result.has_value();
+        }));
+        return result.value();
+    }
+
+    ServiceManager::Outcome install() {
+        std::optional<ServiceManager::Outcome> outcome;
+        manager->registerDaemon(plistName, [&](auto result) { outcome = result; });
+        return await(outcome);
+    }
+
+    ServiceManager::Outcome uninstall() {
+        std::optional<ServiceManager::Outcome> outcome;
+        manager->unregisterDaemon(plistName, [&](auto result) { outcome = result; });
+        return await(outcome);
+    }
+
+    ScriptRunner::Exit runScript(const std::string& script) {
+        std::optional<ScriptRunner::Exit> exit;
+        ResetScriptRunner(*manager).run(script, [&](auto result) { exit = result; });
+        return await(exit);
+    }
+
+    void expectFailureThatChangesNothing(const std::string& message) {
+        const Attributes before = system.files();
+        const ServiceManager::Outcome outcome = install();
+        EXPECT_EQ(outcome.kind, Kind::failed);
+        EXPECT_THAT(outcome.message, HasSubstr(message));
+        EXPECT_EQ(system.files(), before) << message;
+    }
+
+    FakeSystem system;
+    TemporaryFolder bundle;
+    SigningKey key = SigningKey::generate();
+    ExecutableIdentity app{bundle / "Kelvra"};
+    SystemClock clock;
+    ManualClock mainClock;
+    std::unique_ptr<Queue> mainQueue = mainClock.makeQueue("main");
+    std::optional<SystemdServiceManager> manager{std::in_place, system.root(), bundle.path(), app, clock, *mainQueue};
+    Path programs = system.root() / "opt/brisko-app.helper";
+    Path units = system.root() / "etc/systemd/system";
+};
+
+TEST_F(HelperInstallation, InstallsTheHelperThatWasCheckedAndRemovesAllOfIt) {
+    const auto helper = readFile(bundle / "KelvraHelper");
+    setPrompt(fmt::format("umask 0; echo swapped >'{}'", (bundle / "KelvraHelper").string()));
+    const Attributes before = system.files();
+    EXPECT_EQ(manager->status(plistName), Status::notRegistered);
+
+    ASSERT_EQ(install().kind, Kind::success);
+    EXPECT_EQ(manager->status(plistName), Status::enabled);
+    EXPECT_EQ(readFile(programs / "KelvraHelper"), helper);
+    EXPECT_THAT(takeSystemctlCalls(), testing::EndsWith("daemon-reload\nenable --now brisko-app.helper.socket\n"));
+    for (const Path& file :
+         {programs / "return-fans", units / "brisko-app.helper.socket", units / "brisko-app.helper.service"}) {
+        EXPECT_EQ(readFile(file), readFile(sourceFolder() / "packaging" / file.filename()));
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms(0022), fs::perms::none) << file;
+    }
+    EXPECT_EQ(fs::status(programs).permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(programs / "KelvraHelper").permissions(), fs::perms(0755));
+
+    ASSERT_EQ(uninstall().kind, Kind::success);
+    EXPECT_THAT(takeSystemctlCalls(),
+                testing::StartsWith("disable --now brisko-app.helper.socket\nstop brisko-app.helper.service\n"));
+    EXPECT_EQ(manager->status(plistName), Status::notRegistered);
+    EXPECT_EQ(system.files(), before);
+    EXPECT_FALSE(fs::exists(programs));
+
+    setPrompt("exit 127");
+    EXPECT_EQ(uninstall().kind, Kind::success) << "with nothing to remove, nobody is asked";
+}
+
+TEST_F(HelperInstallation, InstallsUnitsThatSystemdAccepts) {
+    ASSERT_EQ(install().kind, Kind::success);
+    for (const char* target : {"sysinit.target", "sockets.target", "basic.target", "shutdown.target"})
+        system.set(units, {{target, "[Unit]\nDefaultDependencies=no"}});
+
+    const auto exit = ChildProcess::run({"systemd-analyze", "verify", "--root=" + system.root().string(),
+                                         units / "brisko-app.helper.socket", units / "brisko-app.helper.service"});
+    EXPECT_EQ(exit.status, 0);
+    // A setting that it does not understand is only a warning.
+    EXPECT_THAT(exit.output + exit.errorOutput, testing::Not(HasSubstr("brisko-app")));
+}
+
+TEST_F(HelperInstallation, SaysWhyItFailedAndLeavesNothingBehind) {
+    setSystemctl("[ $1 != enable ] || { echo 'Job failed.' >&2; exit 126; }");
+    expectFailureThatChangesNothing("Job failed.");
+
+    setPrompt("echo 'Not authorized' >&2; exit 127");
+    expectFailureThatChangesNothing("Not authorized");
+
+    fs::remove(system.root() / "usr/bin/pkexec");
+    expectFailureThatChangesNothing("needs pkexec");
+
+    fs::remove(system.root() / "run/systemd/system");
+    expectFailureThatChangesNothing("needs systemd");
+}
+
+TEST_F(HelperInstallation, RefusesAHelperThatTheAppsTeamDidNotSign) {
+    bundle.write("KelvraHelper", "THE" + readFile(bundle / "KelvraHelper").value().substr(3));
+    expectFailureThatChangesNothing("signature");
+
+    signExecutable(bundle / "KelvraHelper", "brisko-app.helper", SigningKey::generate());
+    expectFailureThatChangesNothing("signature");
+
+    bundle.write("Kelvra", "unsigned");
+    bundle.write("KelvraHelper", "unsigned");
+    expectFailureThatChangesNothing("signature");
+
+    fs::remove(bundle / "KelvraHelper");
+    expectFailureThatChangesNothing("No such file");
+}
+
+TEST_F(HelperInstallation, KeepsTheFilesOfAServiceThatWouldNotStop) {
+    ASSERT_EQ(install().kind, Kind::success);
+    setSystemctl("[ $1 != stop ]");
+    const Attributes before = system.files();
+    EXPECT_EQ(uninstall().kind, Kind::failed);
+    EXPECT_EQ(system.files(), before);
+}
+
+TEST_F(HelperInstallation, ResetsUnlessThePromptIsDismissedAndRunsNoOtherScript) {
+    ASSERT_EQ(install().kind, Kind::success);
+    EXPECT_NE(runScript(R"(do shell script "true" with administrator privileges)").status, 0);
+
+    setPrompt("exit 126");
+    EXPECT_EQ(install().kind, Kind::cancelled);
+    const ScriptRunner::Exit dismissed = runScript(resetScript);
+    EXPECT_NE(dismissed.status, 0);
+    EXPECT_THAT(dismissed.errorOutput, HasSubstr("-128"));
+    EXPECT_EQ(manager->status(plistName), Status::enabled);
+
+    setPrompt("");
+    EXPECT_EQ(runScript(resetScript).status, 0);
+    EXPECT_EQ(manager->status(plistName), Status::notRegistered);
+}
+
+TEST_F(HelperInstallation, AnOpenPromptDoesNotHoldUpQuitting) {
+    setPrompt(fmt::format(": >'{}'; exec sleep 600", (bundle / "asking").string()));
+    manager->registerDaemon(plistName, [](const auto&) { ADD_FAILURE() << "completed after the manager was gone"; });
+    ASSERT_TRUE(eventually([&] { return fs::exists(bundle / "asking"); }));
+    manager.reset();
+    mainClock.settle();
+}
+
+} // namespace
+} // namespace kelvra

@@ -1,0 +1,34 @@
+#include "platform/linux/ThermalZones.h"
+
+#include "tests/platform/linux/FakeSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvra {
+namespace {
+
+TEST(ThermalZones, JudgesByTheWorstTripPointThatIsInUse) {
+    const FakeSystem system;
+    system.set("sys/class/thermal/thermal_zone0", {{"trip_point_0_type", "critical"},
+                                                   {"trip_point_0_temp", "105000"},
+                                                   {"trip_point_1_type", "passive"},
+                                                   {"trip_point_1_temp", "90000"},
+                                                   {"trip_point_2_type", "active"},
+                                                   {"trip_point_2_temp", "50000"}});
+    system.set("sys/class/thermal/thermal_zone1",
+               {{"temp", "60000"}, {"trip_point_0_type", "passive"}, {"trip_point_0_temp", "0"}});
+    system.set("sys/class/thermal/thermal_zone2",
+               {{"mode", "disabled"}, {"temp", "60000"}, {"trip_point_0_type", "hot"}, {"trip_point_0_temp", "20000"}});
+    const ThermalZones zones(system.root());
+
+    const std::pair<const char*, std::string_view> steps[] = {{"84999", "nominal"},   {"85000", "fair"},
+                                                              {"90000", "serious"},   {"104999", "serious"},
+                                                              {"105000", "critical"}, {"", "nominal"}};
+    for (const auto& [millidegrees, state] : steps) {
+        system.set("sys/class/thermal/thermal_zone0", {{"temp", millidegrees}});
+        EXPECT_EQ(rawValue(zones.state()), state) << millidegrees;
+    }
+}
+
+} // namespace
+} // namespace kelvra
