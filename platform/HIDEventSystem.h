@@ -24,6 +24,11 @@ struct HIDMatching {
     bool operator==(const HIDMatching&) const = default;
 };
 
+inline constexpr HIDMatching hidTemperatureServices{.primaryUsagePage = 0xFF00, .primaryUsage = 5};
+inline constexpr std::int32_t hidTemperatureEvent = 15;
+/// In °C.
+inline constexpr std::int32_t hidTemperatureField = hidTemperatureEvent << 16;
+
 /// The devices that report through HID events. For one thread at a time, like its services.
 class HIDEventSystem {
 public:

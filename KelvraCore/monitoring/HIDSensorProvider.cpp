@@ -11,12 +11,8 @@ namespace kelvra {
 
 namespace {
 
-constexpr HIDMatching temperatureServices{.primaryUsagePage = 0xFF00, .primaryUsage = 5};
-constexpr std::int32_t temperatureEvent = 15;
-constexpr std::int32_t temperatureField = temperatureEvent << 16;
-
 std::optional<double> plausibleCelsius(HIDService& service) {
-    const auto celsius = service.eventValue(temperatureEvent, temperatureField);
+    const auto celsius = service.eventValue(hidTemperatureEvent, hidTemperatureField);
     return celsius && SensorCatalog::isPlausible(*celsius) ? celsius : std::nullopt;
 }
 
@@ -27,7 +23,7 @@ std::string sensorID(const std::string& product, int earlierNamesakes) {
 } // namespace
 
 std::vector<Sensor> HIDSensorProvider::discover() {
-    const auto services = system_.services(temperatureServices);
+    const auto services = system_.services(hidTemperatureServices);
     if (!services)
         return {};
 
