@@ -2,7 +2,7 @@
 
 #include "Kelvra/model/CoolingStatusText.h"
 #include "Kelvra/model/DiagnosticsExport.h"
-#include "Kelvra/services/LogSubsystem.h"
+#include "platform/LogSubsystem.h"
 
 #include <fmt/core.h>
 

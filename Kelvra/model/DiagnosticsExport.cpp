@@ -1,8 +1,8 @@
 #include "Kelvra/model/DiagnosticsExport.h"
 
 #include "Kelvra/model/CoolingStatusText.h"
-#include "Kelvra/services/LogSubsystem.h"
 #include "Kelvra/services/Translation.h"
+#include "platform/LogSubsystem.h"
 #include "support/Overloaded.h"
 #include "support/Text.h"
 #include "support/locale/DateTexts.h"

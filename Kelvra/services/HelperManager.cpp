@@ -1,9 +1,9 @@
 #include "Kelvra/services/HelperManager.h"
 
-#include "Kelvra/services/LogSubsystem.h"
 #include "Kelvra/services/Translation.h"
 #include "helper-protocol/CommandReply.h"
 #include "helper-protocol/HelperConstants.h"
+#include "platform/LogSubsystem.h"
 #include "support/Text.h"
 
 #include <fmt/core.h>

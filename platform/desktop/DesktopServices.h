@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LogSubsystem.h"
 #include "platform/common/ProcessLog.h"
 #include "platform/common/SystemClock.h"
 #include "platform/desktop/AutostartEntry.h"
@@ -27,7 +28,7 @@ public:
     explicit DesktopServices(const Edition& edition);
 
     /// Writes where the diagnostics report finds it.
-    [[nodiscard]] Logger logger(std::string category) { return {log, "kelvra-app", std::move(category)}; }
+    [[nodiscard]] Logger logger(std::string category) { return {log, logSubsystem, std::move(category)}; }
 
     SystemClock clock;
     MainQueue mainQueue;
