@@ -1,0 +1,14 @@
+#include "platform/simulated/SimulatedScriptRunner.h"
+
+#include "platform/common/AdministratorScript.h"
+
+namespace kelvra {
+
+void SimulatedScriptRunner::run(const std::string& script, std::function<void(Exit)> completion) {
+    if (const auto label = labelToBootOut(script))
+        serviceManager_.bootOut(*label, [completion = std::move(completion)] { completion({}); });
+    else
+        mainQueue_.post([completion = std::move(completion)] { completion({1, "This script cannot be run here."}); });
+}
+
+} // namespace kelvra
