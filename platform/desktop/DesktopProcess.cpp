@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopProcess.h"
 
+#include "platform/common/MainBundle.h"
 #include "platform/common/UserFolders.h"
 #include "platform/desktop/InstanceLock.h"
 #include "platform/desktop/QuitSignals.h"
@@ -33,7 +34,7 @@ int runOnDesktop(int argc, char** argv, const Edition& edition, const std::funct
 
     forbidLaunchingABus();
     const QApplication application(argc, argv);
-    DesktopServices desktop(edition);
+    DesktopServices desktop(edition, mainBundle());
     const Subscription reopens = instance->onSecondLaunch([&] { desktop.application.reopen(); });
     const Subscription quits = onQuitSignal([&] { desktop.application.terminate(); });
     return run(desktop);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/LogSubsystem.h"
+#include "platform/Platform.h"
 #include "platform/common/ProcessLog.h"
+#include "platform/common/ProcfsProcessTable.h"
 #include "platform/common/SystemClock.h"
 #include "platform/desktop/AutostartEntry.h"
 #include "platform/desktop/DefaultsFile.h"
@@ -22,17 +24,34 @@ struct Edition {
     const char* folderName;
 };
 
+/// The part of the platform that belongs to the machine that the app watches.
+struct MachineServices {
+    Path applicationSupportFolder;
+    Hardware hardware;
+    PowerSupply& powerSupply;
+    SleepWatcher& sleep;
+    ServiceConnector& connector;
+    ServiceManager& serviceManager;
+    ScriptRunner& scripts;
+    Restarter& restarter;
+};
+
 /// The part of the platform that is the same whichever machine the app watches. Needs the `QApplication`.
 class DesktopServices final {
 public:
-    explicit DesktopServices(const Edition& edition);
+    DesktopServices(const Edition& edition, Bundle appBundle);
+
+    /// The whole platform, which this and the machine's services are to outlive.
+    [[nodiscard]] Platform platformFor(const MachineServices& machine);
 
     /// Writes where the diagnostics report finds it.
     [[nodiscard]] Logger logger(std::string category) { return {log, logSubsystem, std::move(category)}; }
 
+    const Bundle bundle;
     SystemClock clock;
     MainQueue mainQueue;
     ProcessLog log{clock};
+    ProcfsProcessTable processes;
     DesktopApplication application;
     DesktopAppearance appearance;
     DefaultsFile defaults;
