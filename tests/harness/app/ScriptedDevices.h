@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Hardware.h"
+
+#include <deque>
+
+namespace kelvra {
+
+/// A machine's battery and HID sensors, with a test's own put in.
+class ScriptedDevices final : public DeviceRegistry, public HIDEventSystem {
+public:
+    struct HIDSensor {
+        /// With "tdie" in it a CPU sensor; with "nand" storage, "battery" the battery, "tdev" the enclosure. Anything
+        /// else is unidentified.
+        std::string product;
+        std::optional<double> celsius;
+    };
+
+    /// Stands in for the machine's battery. The app reads it every five seconds.
+    std::optional<PropertyDictionary> battery;
+    /// Listed after the machine's own. The app sees a new temperature at its next tick, but a new sensor only when it
+    /// searches again, and none of a category that the SMC covers: on the `bare` model a test decides on all of them.
+    std::deque<HIDSensor> hidSensors;
+
+    explicit ScriptedDevices(Hardware machine) : machine_(machine) {}
+
+    [[nodiscard]] Hardware hardware();
+
+    [[nodiscard]] std::optional<PropertyDictionary> properties(std::string_view serviceClass) override;
+    [[nodiscard]] std::optional<std::vector<std::shared_ptr<HIDService>>> services(HIDMatching matching) override;
+
+private:
+    Hardware machine_;
+};
+
+} // namespace kelvra
