@@ -1,6 +1,7 @@
 #include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "platform/linux/LinuxHardware.h"
 #include "platform/linux/SysfsPowerSupply.h"
+#include "support/SerialQueue.h"
 #include "tests/harness/Eventually.h"
 #include "tests/harness/ManualClock.h"
 #include "tests/platform/linux/FakeSystem.h"
@@ -107,9 +108,8 @@ TEST(SysfsPowerSupply, TellsWhatFeedsTheMachine) {
         const FakeSystem system;
         for (int number = 0; const Attributes& supply : example.supplies)
             system.addSupply(std::to_string(number++), supply);
-        ManualClock clock;
-        const auto queue = clock.makeQueue("main");
-        EXPECT_EQ(SysfsPowerSupply(system.root(), {}, *queue).providingType(), example.type) << &example - cases;
+        SerialQueue queue("main");
+        EXPECT_EQ(SysfsPowerSupply(system.root(), {}, queue).providingType(), example.type) << &example - cases;
     }
 }
 
@@ -120,20 +120,25 @@ TEST(SysfsPowerSupply, NotifiesOfTheKernelsSupplyEventsOnly) {
     std::array<int, 2> ends{};
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends.data()), 0);
     const FileDescriptor kernel(ends[0]);
-    ManualClock clock;
-    const auto mainQueue = clock.makeQueue("main");
-    SysfsPowerSupply supply(system.root(), FileDescriptor(ends[1]), *mainQueue);
-    EXPECT_EQ(supply.providingType(), "Battery Power");
-
+    SerialQueue mainQueue("main");
+    std::optional<SysfsPowerSupply> supply;
     std::vector<std::string> seen;
-    const Subscription watching = supply.onChange([&] { seen.push_back(supply.providingType().value()); });
+    Subscription watching;
+    mainQueue.runAndWait([&] {
+        supply.emplace(system.root(), FileDescriptor(ends[1]), mainQueue);
+        EXPECT_EQ(supply->providingType(), "Battery Power");
+        watching = supply->onChange([&] { seen.push_back(supply->providingType().value()); });
+    });
+
     system.addSupply("usb-c", adapter("1"));
-    ASSERT_TRUE(writeAll(kernel.get(), "add@/devices/usb1\0ACTION=add\0SUBSYSTEM=usb\0"sv));
-    ASSERT_TRUE(writeAll(kernel.get(), "add@/devices/usb-c\0ACTION=add\0SUBSYSTEM=power_supply\0"sv));
-    ASSERT_TRUE(eventually([&] {
-        clock.settle();
-        return !seen.empty();
+    EXPECT_TRUE(writeAll(kernel.get(), "add@/devices/usb1\0ACTION=add\0SUBSYSTEM=usb\0"sv));
+    EXPECT_TRUE(writeAll(kernel.get(), "add@/devices/usb-c\0ACTION=add\0SUBSYSTEM=power_supply\0"sv));
+    EXPECT_TRUE(eventually([&] {
+        bool wasNotified = false;
+        mainQueue.runAndWait([&] { wasNotified = !seen.empty(); });
+        return wasNotified;
     }));
+    mainQueue.runAndWait([&] { supply.reset(); });
     EXPECT_EQ(seen, std::vector<std::string>{"AC Power"});
 }
 

@@ -5,13 +5,15 @@
 #include "platform/common/signing/CodeSignature.h"
 #include "platform/common/signing/ExecutableIdentity.h"
 #include "platform/linux/ResetScriptRunner.h"
+#include "support/SerialQueue.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
-#include "tests/harness/ManualClock.h"
 #include "tests/platform/linux/FakeSystem.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+
+#include <future>
 
 namespace kelvra {
 namespace {
@@ -35,6 +37,10 @@ protected:
         signExecutable(bundle.write("KelvraHelper", "the helper"), "brisko-app.helper", key);
     }
 
+    void TearDown() override {
+        mainQueue.runAndWait([&] { manager.reset(); });
+    }
+
     /// What happens while the password is asked for; unless that exits, the command runs.
     void setPrompt(const std::string& script) { setProgram("usr/bin/pkexec", script + "\nshift\nexec \"$@\""); }
 
@@ -53,31 +59,25 @@ protected:
         return calls;
     }
 
+    /// Starts something on the main queue, and waits for what it hands to its completion.
     template <class Result>
-    Result await(const std::optional<Result>& result) {
-        EXPECT_TRUE(eventually([&] {
-            mainClock.settle();
-            return result.has_value();
-        }));
-        return result.value();
+    Result await(const std::function<void(std::function<void(Result)>)>& start) {
+        const auto result = std::make_shared<std::promise<Result>>();
+        mainQueue.runAndWait([&] { start([result](Result value) { result->set_value(std::move(value)); }); });
+        return result->get_future().get();
     }
 
     ServiceManager::Outcome install() {
-        std::optional<ServiceManager::Outcome> outcome;
-        manager->registerDaemon(plistName, [&](auto result) { outcome = result; });
-        return await(outcome);
+        return await<ServiceManager::Outcome>([&](auto completion) { manager->registerDaemon(plistName, completion); });
     }
 
     ServiceManager::Outcome uninstall() {
-        std::optional<ServiceManager::Outcome> outcome;
-        manager->unregisterDaemon(plistName, [&](auto result) { outcome = result; });
-        return await(outcome);
+        return await<ServiceManager::Outcome>(
+            [&](auto completion) { manager->unregisterDaemon(plistName, completion); });
     }
 
     ScriptRunner::Exit runScript(const std::string& script) {
-        std::optional<ScriptRunner::Exit> exit;
-        ResetScriptRunner(*manager).run(script, [&](auto result) { exit = result; });
-        return await(exit);
+        return await<ScriptRunner::Exit>([&](auto completion) { ResetScriptRunner(*manager).run(script, completion); });
     }
 
     void expectFailureThatChangesNothing(const std::string& message) {
@@ -93,9 +93,8 @@ protected:
     SigningKey key = SigningKey::generate();
     ExecutableIdentity app{bundle / "Kelvra"};
     SystemClock clock;
-    ManualClock mainClock;
-    std::unique_ptr<Queue> mainQueue = mainClock.makeQueue("main");
-    std::optional<SystemdServiceManager> manager{std::in_place, system.root(), bundle.path(), app, clock, *mainQueue};
+    SerialQueue mainQueue{"main"};
+    std::optional<SystemdServiceManager> manager{std::in_place, system.root(), bundle.path(), app, clock, mainQueue};
     Path programs = system.root() / "opt/brisko-app.helper";
     Path units = system.root() / "etc/systemd/system";
 };
@@ -198,8 +197,7 @@ TEST_F(HelperInstallation, AnOpenPromptDoesNotHoldUpQuitting) {
     setPrompt(fmt::format(": >'{}'; exec sleep 600", (bundle / "asking").string()));
     manager->registerDaemon(plistName, [](const auto&) { ADD_FAILURE() << "completed after the manager was gone"; });
     ASSERT_TRUE(eventually([&] { return fs::exists(bundle / "asking"); }));
-    manager.reset();
-    mainClock.settle();
+    mainQueue.runAndWait([&] { manager.reset(); });
 }
 
 } // namespace
