@@ -1,0 +1,183 @@
+#include "Kelvra/services/HelperManager.h"
+#include "KelvraCore/control/FanControlEngine.h"
+#include "KelvraCore/monitoring/HardwareMonitor.h"
+#include "helper-protocol/HelperConstants.h"
+#include "platform/common/MainBundle.h"
+#include "platform/common/SystemClock.h"
+#include "platform/desktop/MainQueue.h"
+#include "platform/simulated/SimulatedScriptRunner.h"
+#include "tests/harness/MemoryDefaults.h"
+#include "tests/harness/RecordingLog.h"
+#include "tests/harness/desktop/EventuallyWithEvents.h"
+#include "tests/harness/helper/DetachedHelper.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace kelvra {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Engine = FanControlEngine;
+
+/// From a snapshot to a turning fan: the engine, the manager, the socket, and the real helper in a process of its own.
+struct FanControl : testing::Test {
+    SystemClock clock;
+    SimulatedMac mac{clock, SimulatedMac::sharedFolder()};
+    DetachedHelper helper;
+    MainQueue mainQueue;
+    RecordingLog log{clock};
+    MemoryDefaults defaults;
+    SimulatedServiceManager services{DetachedHelper::bundle(), HelperConstants::daemonPlistName, mac, mainQueue};
+    SimulatedScriptRunner scripts{services, mainQueue};
+    HelperManager manager{
+        services.connector(), services, scripts, defaults, loadBundle(DetachedHelper::bundle()), mainQueue, log};
+    HardwareMonitor monitor{mac.hardware(), clock};
+    Engine engine{manager, [] {}};
+    int unfinished = 0;
+
+    void SetUp() override {
+        mac.set("cpu=72");
+        ASSERT_EQ(finish(manager.install()), "ready");
+    }
+
+    /// Runs the operation to its end, and returns the status that it leaves.
+    std::string finish(Task<> operation) {
+        EXPECT_TRUE(eventuallyWithEvents([&] { return operation.isReady(); }));
+        return description(manager.status());
+    }
+
+    Engine::Done counted() {
+        ++unfinished;
+        return [this] { --unfinished; };
+    }
+    void awaitEngine() {
+        EXPECT_TRUE(eventuallyWithEvents([&] { return unfinished == 0; }));
+    }
+    void beginTick(CoolingMode mode) { engine.update({.mode = mode}, monitor.snapshot(clock.now()), counted()); }
+    void tick(CoolingMode mode) {
+        beginTick(mode);
+        awaitEngine();
+    }
+
+    /// Stops the helper's process dead while the result lives.
+    Subscription freezeHelper() {
+        const pid_t pid = helper.pid().value();
+        kill(pid, SIGSTOP);
+        return Subscription([pid] { kill(pid, SIGCONT); });
+    }
+
+    /// The rpm at which each manual fan is held.
+    [[nodiscard]] std::vector<std::int64_t> heldFans() const {
+        std::vector<std::int64_t> targets;
+        for (const SimulatedFan& fan : mac.status().fans)
+            if (fan.isManual)
+                targets.push_back(roundedToInteger(fan.targetRPM));
+        return targets;
+    }
+    [[nodiscard]] bool fansGoBack() const {
+        return eventually([&] { return heldFans().empty(); }, HelperConstants::watchdogTimeout / 2);
+    }
+};
+
+TEST_F(FanControl, DrivesBothFansToTheCurvesSpeedAndGivesThemBack) {
+    tick(CoolingMode::curve);
+    EXPECT_THAT(heldFans(), ElementsAre(3600, 3600));
+    EXPECT_EQ(engine.state(), Engine::State(Engine::Controlling{0.5}));
+
+    tick(CoolingMode::automatic);
+    EXPECT_THAT(heldFans(), IsEmpty());
+    EXPECT_EQ(engine.state(), Engine::State(Engine::System()));
+}
+
+TEST_F(FanControl, HoldsFullSpeedFromAHundredDegreesUntilBelowNinetyFive) {
+    const std::pair<const char*, bool> ticks[] = {
+        {"cpu=99.9", false}, {"cpu=100", true}, {"cpu=95", true}, {"cpu=94.9", false}};
+    for (const auto& [heat, isProtecting] : ticks) {
+        mac.set(heat);
+        tick(CoolingMode::automatic);
+        EXPECT_EQ(heldFans(), std::vector<std::int64_t>(isProtecting ? 2 : 0, 6000)) << heat;
+        EXPECT_EQ(engine.heatProtectionActive(), isProtecting) << heat;
+    }
+}
+
+TEST_F(FanControl, GivesTheFansBackOnAFaultAndTakesThemAgainAfterIt) {
+    for (const char* fault : {"fault=sensors", "fault=limits", "fault=writes"}) {
+        mac.set("fault=none");
+        tick(CoolingMode::fixed);
+        EXPECT_THAT(heldFans(), ElementsAre(3600, 3600)) << fault;
+        mac.set(fault);
+        tick(CoolingMode::fixed);
+        EXPECT_THAT(heldFans(), IsEmpty()) << fault;
+        EXPECT_FALSE(std::holds_alternative<Engine::Controlling>(engine.state())) << fault;
+    }
+}
+
+TEST_F(FanControl, SleepWinsOverACommandInFlight) {
+    tick(CoolingMode::curve);
+    beginTick(CoolingMode::max);
+    engine.suspend(counted());
+    awaitEngine();
+    EXPECT_THAT(heldFans(), IsEmpty());
+    EXPECT_EQ(engine.state(), Engine::State(Engine::System()));
+}
+
+TEST_F(FanControl, QuitWinsOverACommandInFlight) {
+    tick(CoolingMode::curve);
+    beginTick(CoolingMode::max);
+    engine.shutdown();
+    EXPECT_TRUE(fansGoBack());
+    awaitEngine();
+    EXPECT_THAT(heldFans(), IsEmpty());
+}
+
+TEST_F(FanControl, NeitherATickNorQuittingWaitsForAFrozenHelper) {
+    tick(CoolingMode::curve);
+    Subscription frozen = freezeHelper();
+    const Engine::State timedOut = Engine::Failed{"The fan control helper didn't respond in time."};
+    // A signal takes a moment to stop a process, which may answer once more meanwhile.
+    ASSERT_TRUE(eventuallyWithEvents([&] {
+        if (unfinished == 0)
+            beginTick(CoolingMode::max);
+        return engine.state() == timedOut;
+    }));
+
+    engine.shutdown();
+    EXPECT_THAT(heldFans(), testing::SizeIs(2));
+    frozen.cancel();
+    EXPECT_TRUE(fansGoBack());
+}
+
+TEST_F(FanControl, ANewHelperGivesBackWhatAKilledOneHeld) {
+    tick(CoolingMode::max);
+    log.takeMessages();
+    kill(helper.pid().value(), SIGKILL);
+    ASSERT_TRUE(eventuallyWithEvents([&] { return log.takeMessages() == std::vector<std::string>{"Helper: ready"}; }));
+    tick(CoolingMode::automatic);
+    EXPECT_THAT(heldFans(), IsEmpty());
+}
+
+TEST_F(FanControl, FollowsTheHelperFromStaleThroughResetToRemoval) {
+    Subscription frozen = freezeHelper();
+    ASSERT_TRUE(eventually([&] { return finish(manager.refreshStatus()).starts_with("unavailable"); }));
+    defaults.set("helperLastWorkingBuild", std::string("an earlier build"));
+    EXPECT_EQ(finish(manager.refreshStatus()), "staleAfterUpdate");
+    frozen.cancel();
+
+    const auto stale = helper.pid();
+    EXPECT_EQ(finish(manager.resetHelper()), "ready");
+    EXPECT_NE(helper.pid(), stale);
+
+    tick(CoolingMode::max);
+    EXPECT_EQ(finish(manager.uninstall()), "notInstalled");
+    EXPECT_THAT(heldFans(), IsEmpty());
+    EXPECT_EQ(helper.pid(), std::nullopt);
+
+    mac.set("helper=awaiting-approval");
+    EXPECT_EQ(finish(manager.refreshStatus()), "requiresApproval");
+}
+
+} // namespace
+} // namespace kelvra
