@@ -39,7 +39,7 @@ bool copyFile(const Path& from, const Path& to) {
 } // namespace
 
 Path InsightsFile::defaultURL(const Path& applicationSupportFolder) {
-    const Path current = applicationSupportFolder / "Kelvra/insights.json";
+    Path current = applicationSupportFolder / "Kelvra/insights.json";
     const Path earlier = applicationSupportFolder / "Brisko/insights.json";
     if (!fileExists(current) && fileExists(earlier) && !copyFile(earlier, current))
         return fileExists(current) ? current : earlier;

@@ -56,8 +56,8 @@ FileDescriptor KernelFolder::open(const std::string& name) const {
 
 std::optional<std::uint64_t> numberAt(std::string_view words, int position) {
     const auto isSeparator = [](char character) { return character == ' ' || character == '\n'; };
-    const char* start = words.begin();
-    const char* end = start;
+    auto start = words.begin();
+    auto end = start;
     for (int index = 0; index <= position; ++index) {
         start = std::find_if_not(end, words.end(), isSeparator);
         end = std::find_if(start, words.end(), isSeparator);

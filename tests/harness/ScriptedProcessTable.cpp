@@ -50,6 +50,7 @@ std::size_t ScriptedProcessTable::listCoalitions(std::span<CPKCoalitionInfo> buf
     for (const auto& [pid, process] : processes)
         ++taskCounts[process.coalition];
     std::vector<CPKCoalitionInfo> listed;
+    listed.reserve(coalitions.size());
     for (const auto& [id, coalition] : coalitions)
         listed.push_back({.coalitionID = id, .taskCount = taskCounts[id]});
     return fillListing(buffer, listed);
