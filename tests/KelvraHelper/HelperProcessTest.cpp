@@ -1,0 +1,254 @@
+#include "helper-protocol/CommandReply.h"
+#include "helper-protocol/HelperConstants.h"
+#include "helper-protocol/HelperRequest.h"
+#include "platform/common/ChildProcess.h"
+#include "platform/common/Polling.h"
+#include "platform/common/SystemClock.h"
+#include "platform/common/link/Frame.h"
+#include "platform/common/link/SocketConnector.h"
+#include "platform/common/link/Sockets.h"
+#include "platform/common/signing/CodeSignature.h"
+#include "platform/simulated/SimulatedMac.h"
+#include "tests/harness/Environment.h"
+#include "tests/harness/Eventually.h"
+#include "tests/harness/TemporaryFolder.h"
+#include "tests/harness/helper/DetachedHelper.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cmath>
+#include <list>
+
+namespace kelvra {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr Seconds patience = 60s;
+
+enum class Signing { genuine, none, otherKey, otherIdentifier, alteredAfterwards };
+
+/// The helper's own program as a child of the test, which talks to it with the app's signature.
+class HelperProcess : public testing::Test {
+protected:
+    void SetUp() override { startHelper(helperProgram); }
+
+    void TearDown() override {
+        if (helper)
+            stopHelper();
+    }
+
+    void startHelper(const Path& program) {
+        std::filesystem::remove(socketPath);
+        helper.emplace(std::vector{program.string()}, ChildProcess::Output::captured);
+        ASSERT_TRUE(eventually([&] { return static_cast<bool>(connectedSocket(socketPath)); }));
+        connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
+    }
+
+    /// Gives its log. A crash or a sanitizer's report shows in the status.
+    std::string stopHelper() {
+        helper->sendSignal(SIGTERM);
+        const ChildProcess::Exit exit = helper->wait();
+        helper.reset();
+        EXPECT_EQ(exit.status, 0) << exit.errorOutput;
+        return exit.errorOutput;
+    }
+
+    /// "done", or why not.
+    std::string call(const HelperRequest& request) {
+        const LinkReply reply = connection->sendAndWait(encodeRequest(request), patience);
+        if (const auto* const failure = std::get_if<LinkFailure>(&reply))
+            return failure->message;
+        const CommandReply refusal = decodeCommandReply(std::get<LinkMessage>(reply));
+        return refusal ? refusal->message : "done";
+    }
+
+    void takeBothFans() {
+        for (const int fan : {0, 1})
+            ASSERT_EQ(call(SetTargetRequest{3000, fan}), "done");
+        ASSERT_EQ(manualFans(), 2);
+    }
+
+    [[nodiscard]] std::ptrdiff_t manualFans() const {
+        return std::ranges::count_if(mac.status().fans, &SimulatedFan::isManual);
+    }
+
+    std::string makeClient(Signing signing) {
+        const std::string name = fmt::format("client-{}", static_cast<int>(signing));
+        const Path program = copies.write(name, readFile(KELVRA_TEST_CLIENT).value() + "padding");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        if (signing != Signing::none)
+            signExecutable(program, signing == Signing::otherIdentifier ? "kelvra-app" : "brisko-app",
+                           signing == Signing::otherKey ? SigningKey::generate() : buildKey);
+        if (signing == Signing::alteredAfterwards) {
+            std::string bytes = readFile(program).value();
+            bytes[std::filesystem::file_size(KELVRA_TEST_CLIENT)] ^= 1;
+            writeAtomically(program, bytes);
+        }
+        return program;
+    }
+
+    /// An accepted connection, to be misused.
+    FileDescriptor greetedSocket() {
+        FileDescriptor socket = connectedSocket(socketPath);
+        EXPECT_TRUE(isReadable(socket.get(), patience) && receiveFrame(socket.get()));
+        return socket;
+    }
+
+    const Path helperProgram = DetachedHelper::bundle() / "KelvraHelper";
+    const SigningKey buildKey = SigningKey::load(KELVRA_SIGNING_KEY);
+    const TemporaryFolder copies;
+    const Path folder = SimulatedMac::sharedFolder();
+    const Path socketPath = serviceSocketPath(folder, HelperConstants::machServiceName);
+    SystemClock clock;
+    SimulatedMac mac{clock, folder};
+    std::optional<ChildProcess> helper;
+    std::unique_ptr<ServiceConnection> connection;
+};
+
+bool isHungUpOn(const FileDescriptor& socket, Seconds timeout = patience) {
+    pollfd watched{socket.get(), 0, 0};
+    return awaitEvents({&watched, 1}, timeout);
+}
+
+TEST_F(HelperProcess, TakesTheFansAndHandsThemBackOnRequest) {
+    takeBothFans();
+    EXPECT_EQ(mac.status().fans[1].targetRPM, 3000);
+    EXPECT_EQ(call(SetTargetRequest{NAN, 0}), "Unusable fan data: fan 0, target nan rpm");
+    EXPECT_EQ(call(SetTargetRequest{3000, 1LL << 32}), "Unusable fan data: fan 4294967296, target 3000.0 rpm");
+    EXPECT_EQ(call(RestoreSystemControlRequest{}), "done");
+    EXPECT_EQ(manualFans(), 0);
+    EXPECT_THAT(stopHelper(), HasSubstr(R"(Helper started; client requirement: identifier "brisko-app" and anchor )"
+                                        R"(apple generic and certificate leaf[subject.OU] = ")" +
+                                        hexText(buildKey.publicKey()) + "\"\n"));
+}
+
+TEST_F(HelperProcess, HandsBackAfterARefusedWrite) {
+    takeBothFans();
+    mac.set("fault=writes");
+    EXPECT_THAT(call(SetTargetRequest{4000, 0}), HasSubstr("F0Tg"));
+    EXPECT_EQ(manualFans(), 0);
+}
+
+TEST_F(HelperProcess, AnswersItsVersionDuringAModeSwitchThatDoesNotTake) {
+    mac.set("fault=mode-switch");
+    const auto answered = std::make_shared<std::atomic<int>>();
+    for (const int fan : {0, 1, 0})
+        connection->send(encodeRequest(SetTargetRequest{3000, fan}), [answered](const LinkReply&) { ++*answered; });
+    EXPECT_EQ(std::get<LinkMessage>(connection->sendAndWait(encodeRequest(ProtocolVersionRequest{}), patience)), "3");
+    EXPECT_LT(*answered, 3);
+    EXPECT_EQ(call(SetTargetRequest{3000, 1}), "SMC did not apply the write to F1Md");
+    EXPECT_EQ(manualFans(), 0);
+}
+
+TEST_F(HelperProcess, HandsBackWhenItsClientIsKilledThoughAStrangerKeepsConnecting) {
+    const ChildProcess stranger({makeClient(Signing::none), "flood", folder});
+    ChildProcess client({makeClient(Signing::genuine), "hold", folder});
+    ASSERT_TRUE(eventually([&] { return manualFans() == 2; }));
+    client.sendSignal(SIGKILL);
+    EXPECT_TRUE(eventually([&] { return manualFans() == 0; }));
+    EXPECT_THAT(stopHelper(), HasSubstr("Fans returned to macOS (client disconnected)"));
+}
+
+TEST_F(HelperProcess, HandsBackWhenTerminatedAmidAStreamOfCommands) {
+    takeBothFans();
+    const auto answered = std::make_shared<std::atomic<int>>();
+    const std::jthread stream([&](const std::stop_token& stop) {
+        for (int sent = 0; !stop.stop_requested(); std::this_thread::yield()) {
+            if (sent < *answered + 100)
+                connection->send(encodeRequest(SetTargetRequest{3000, sent++ % 2}),
+                                 [answered](const LinkReply&) { ++*answered; });
+        }
+    });
+    ASSERT_TRUE(eventually([&] { return *answered > 200; }));
+    EXPECT_THAT(stopHelper(), testing::EndsWith("Fans returned to macOS (terminating)\n"));
+    EXPECT_EQ(manualFans(), 0);
+}
+
+TEST_F(HelperProcess, HandsBackAtTerminationWhatAKilledPredecessorLeft) {
+    takeBothFans();
+    helper.reset();
+    startHelper(helperProgram);
+    ASSERT_EQ(manualFans(), 2);
+    stopHelper();
+    EXPECT_EQ(manualFans(), 0);
+}
+
+TEST_F(HelperProcess, RefusesEveryClientButTheSignedApp) {
+    for (const auto signing :
+         {Signing::none, Signing::otherKey, Signing::otherIdentifier, Signing::alteredAfterwards}) {
+        ChildProcess client({makeClient(signing), "hold", folder}, ChildProcess::Output::captured);
+        ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << static_cast<int>(signing);
+        EXPECT_EQ(client.wait().errorOutput, "The helper could not be reached.");
+    }
+    EXPECT_EQ(manualFans(), 0);
+    EXPECT_THAT(stopHelper(), testing::Not(HasSubstr("client disconnected")));
+}
+
+TEST_F(HelperProcess, AcceptsNobodyWhenItIsUnsigned) {
+    stopHelper();
+    const Path copy = copies / "KelvraHelper";
+    std::filesystem::copy_file(helperProgram, copy);
+    std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 1);
+    startHelper(copy);
+    EXPECT_EQ(call(SetTargetRequest{3000, 0}), "The helper could not be reached.");
+    EXPECT_THAT(stopHelper(), HasSubstr("client requirement: never\n"));
+}
+
+TEST_F(HelperProcess, DropsAClientThatSendsNonsenseAndServesTheOthers) {
+    takeBothFans();
+    const std::string number(sizeof Frame::number, '\1');
+    const std::string command = number + encodeRequest(SetTargetRequest{6000, 0});
+    for (const std::string& packet : {std::string(), std::string("abc"), number, number + "garbage",
+                                      command.substr(0, command.size() - 1), command + std::string(100'000, '\0')}) {
+        const FileDescriptor socket = greetedSocket();
+        ASSERT_EQ(::send(socket.get(), packet.data(), packet.size(), MSG_NOSIGNAL), std::ssize(packet));
+        EXPECT_TRUE(isHungUpOn(socket)) << packet.size();
+    }
+    EXPECT_EQ(call(SetTargetRequest{3000, 1}), "done");
+    EXPECT_EQ(manualFans(), 2);
+    EXPECT_EQ(mac.status().fans[0].targetRPM, 3000);
+}
+
+TEST_F(HelperProcess, DropsAClientThatNeverReadsItsReplies) {
+    const FileDescriptor deaf = greetedSocket();
+    EXPECT_TRUE(eventually([&] {
+        while (sendFrame(deaf.get(), {1, encodeRequest(SetTargetRequest{2000, 0})})) {
+        }
+        EXPECT_EQ(call(SetTargetRequest{3000, 1}), "done");
+        return isHungUpOn(deaf, 0s);
+    }));
+    takeBothFans();
+}
+
+TEST_F(HelperProcess, AdmitsAndServesTheAppDuringFloodsOfConnections) {
+    std::vector<std::string> programs;
+    for (const auto signing : {Signing::none, Signing::alteredAfterwards, Signing::genuine})
+        programs.push_back(makeClient(signing));
+    std::list<ChildProcess> floods;
+    for (const std::string& program : programs)
+        floods.emplace_back(std::vector<std::string>{program, "flood", folder});
+
+    for (int round = 0; round < 3; ++round) {
+        connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
+        takeBothFans();
+        ASSERT_EQ(call(RestoreSystemControlRequest{}), "done");
+    }
+    EXPECT_TRUE(std::ranges::all_of(floods, &ChildProcess::isRunning));
+    stopHelper();
+}
+
+TEST(HelperProgram, LinksNeitherQtNorICU) {
+    for (const char* flavour : {"host", "simulated"}) {
+        const auto libraries = ChildProcess::run({"ldd", buildFolder() / flavour / "Kelvra.app/KelvraHelper"}).output;
+        EXPECT_THAT(libraries, HasSubstr("libsodium"));
+        EXPECT_THAT(libraries, testing::Not(testing::ContainsRegex("libQt|libicu")));
+    }
+}
+
+} // namespace
+} // namespace kelvra
