@@ -1,4 +1,5 @@
 #include "KelvraHelper/HelperMain.h"
+#include "helper-protocol/HelperConstants.h"
 #include "platform/common/ProcessLog.h"
 #include "platform/common/SystemClock.h"
 #include "platform/common/link/SocketListener.h"
@@ -6,17 +7,20 @@
 #include "platform/common/signing/ExecutableIdentity.h"
 #include "platform/linux/HwmonSMC.h"
 
-#include <fmt/core.h>
+#include <cstdlib>
 
-int main() try {
+int main() {
     using namespace kelvra;
     SystemClock clock;
     ProcessLog log(clock);
-    const ExecutableIdentity identity;
-    SocketListener listener(inheritedListeningSocket());
-    HwmonSMC smc("/", clock, SMCDevice::Access::privileged);
-    runHelper({.identity = identity, .listener = listener, .smc = smc, .clock = clock, .log = log});
-} catch (const std::exception& error) {
-    fmt::print(stderr, "KelvraHelper: {}\n", error.what());
-    return 1;
+    try {
+        HwmonSMC smc("/", clock, SMCDevice::Access::privileged);
+        const ExecutableIdentity identity;
+        SocketListener listener(inheritedListeningSocket());
+        runHelper({identity, listener, smc, clock, log});
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        log.write(LogLevel::error, HelperConstants::helperLabel, "service", error.what());
+        return EXIT_FAILURE;
+    }
 }
