@@ -15,10 +15,6 @@ StandInService::StandInService(PrivateBus& bus, QString service, QString path, Q
     bus.start(command, service_);
 }
 
-StandInService StandInService::logind(PrivateBus& bus) {
-    return {bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "logind"};
-}
-
 void StandInService::addMethod(const QString& name, const QString& inSignature, const QString& outSignature,
                                const QString& code) {
     control("AddMethod", {interface_, name, inSignature, outSignature, code});

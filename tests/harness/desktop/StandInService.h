@@ -5,12 +5,11 @@
 namespace kelvra {
 
 /// A service on the private bus, played by python-dbusmock.
-class StandInService final {
+class StandInService {
 public:
     /// One with no methods yet, or with those of a template of python-dbusmock.
     StandInService(PrivateBus& bus, QString service, QString path, QString interface,
                    const std::optional<std::string>& templateName = {});
-    [[nodiscard]] static StandInService logind(PrivateBus& bus);
 
     /// The Python code answers by assigning to `ret`.
     void addMethod(const QString& name, const QString& inSignature, const QString& outSignature, const QString& code);

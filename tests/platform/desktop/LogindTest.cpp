@@ -3,9 +3,7 @@
 #include "tests/harness/ManualClock.h"
 #include "tests/harness/RecordingLog.h"
 #include "tests/harness/desktop/EventuallyWithEvents.h"
-#include "tests/harness/desktop/StandInService.h"
-
-#include <QDBusArgument>
+#include "tests/harness/desktop/StandInLogind.h"
 
 #include <gmock/gmock.h>
 
@@ -13,18 +11,10 @@ namespace kelvra {
 namespace {
 
 struct LogindTest : testing::Test {
-    [[nodiscard]] bool isSleepDelayed() const {
-        const auto locks = standIn.call("ListInhibitors").value(0).value<QDBusArgument>();
-        locks.beginArray();
-        const bool isEmpty = locks.atEnd();
-        locks.endArray();
-        return !isEmpty;
-    }
-
     ManualClock clock;
     RecordingLog log{clock};
     PrivateBus bus;
-    StandInService standIn = StandInService::logind(bus);
+    StandInLogind standIn{bus};
     Logind logind{bus.connection(), Logger(log, "test", "logind")};
 };
 
@@ -35,14 +25,14 @@ TEST_F(LogindTest, PutsOffEverySleepUntilTheHandlerLetsGo) {
     const Subscription waking = logind.onDidWake([&] { ++wakes; });
 
     for (const int night : {1, 2}) {
-        ASSERT_TRUE(eventuallyWithEvents([&] { return isSleepDelayed(); }));
-        standIn.emitSignal("PrepareForSleep", "b", {true});
+        ASSERT_TRUE(eventuallyWithEvents([&] { return standIn.isSleepDelayed(); }));
+        standIn.fallAsleep();
         ASSERT_TRUE(eventuallyWithEvents([&] { return delay != nullptr; }));
-        EXPECT_TRUE(isSleepDelayed());
+        EXPECT_TRUE(standIn.isSleepDelayed());
         delay.reset();
-        EXPECT_TRUE(eventuallyWithEvents([&] { return !isSleepDelayed(); }));
+        EXPECT_TRUE(eventuallyWithEvents([&] { return !standIn.isSleepDelayed(); }));
 
-        standIn.emitSignal("PrepareForSleep", "b", {false});
+        standIn.wake();
         EXPECT_TRUE(eventuallyWithEvents([&] { return wakes == night; }));
     }
     const QVariantList request = standIn.callsOf("Inhibit").at(0);

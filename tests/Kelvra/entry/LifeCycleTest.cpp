@@ -1,0 +1,89 @@
+#include "tests/Kelvra/entry/AppProcessTest.h"
+#include "tests/harness/Environment.h"
+#include "tests/harness/Eventually.h"
+#include "tests/harness/desktop/StandInLogind.h"
+#include "tests/harness/desktop/VirtualDisplay.h"
+
+namespace kelvra {
+namespace {
+
+using testing::HasSubstr;
+
+struct LifeCycleTest : AppProcessTest {
+    [[nodiscard]] static std::string events() { return readFile(homeFolder() / "events").value_or(""); }
+
+    void launchVariant() {
+        std::filesystem::remove(homeFolder() / "events");
+        launch(variant);
+        ASSERT_TRUE(eventually([] { return events() == "launched\n"; }));
+    }
+
+    /// Files lie where the app's folders belong until it is up, so only quitting can save what it changed at launch.
+    void launchWithUnsavedChanges() {
+        const Path folders[] = {userConfigFolder(), userDataFolder()};
+        for (const Path& folder : folders) {
+            std::filesystem::remove_all(folder);
+            writeAtomically(folder, "");
+        }
+        launchVariant();
+        for (const Path& folder : folders)
+            std::filesystem::remove(folder);
+    }
+
+    void expectOneQuitSequence() const {
+        EXPECT_EQ(events(), "launched\nterminated\n");
+        EXPECT_THAT(readFile(defaultsFile).value_or(""), HasSubstr(R"("alertThreshold":77)"));
+        EXPECT_TRUE(exists(userDataFolder() / "kelvra-sim/Kelvra/insights.json"));
+    }
+
+    const Path variant = buildFolder() / "tests/variant/Kelvra.app";
+};
+
+TEST_F(LifeCycleTest, ASignalSavesInsightsAndPreferencesOnceHoweverOftenItComes) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        launchWithUnsavedChanges();
+        app->sendSignal(signal);
+        EXPECT_EQ(quit(signal), 0);
+        expectOneQuitSequence();
+    }
+}
+
+TEST_F(LifeCycleTest, SoDoesLosingTheDisplay) {
+    {
+        const VirtualDisplay display;
+        launchWithUnsavedChanges();
+    }
+    ASSERT_TRUE(eventually([&] { return !app->isRunning(); }));
+    app.reset();
+    expectOneQuitSequence();
+}
+
+TEST_F(LifeCycleTest, ASecondLaunchReopensTheFirstAndExits) {
+    launchVariant();
+    EXPECT_EQ(ChildProcess::run({variant / "Kelvra"}).status, 0);
+    EXPECT_TRUE(eventually([] { return events() == "launched\nopened\n"; })) << events();
+}
+
+TEST_F(LifeCycleTest, TheMachineSleepsOnlyOnceTheFansAreBack) {
+    PrivateBus bus;
+    StandInLogind logind(bus);
+    chooseCurveMode();
+    launchVariant();
+    ASSERT_TRUE(eventually([&] { return areFansManual() && logind.isSleepDelayed(); }));
+
+    // A helper that is slow to answer keeps the machine awake.
+    const pid_t slowHelper = helper.pid().value();
+    ::kill(slowHelper, SIGSTOP);
+    logind.fallAsleep();
+    EXPECT_FALSE(eventually([&] { return !logind.isSleepDelayed(); }, 300ms));
+    ::kill(slowHelper, SIGCONT);
+    ASSERT_TRUE(eventually([&] { return !logind.isSleepDelayed(); }));
+    EXPECT_TRUE(areFansAutomatic());
+
+    logind.wake();
+    EXPECT_TRUE(eventually([&] { return areFansManual() && logind.isSleepDelayed(); }));
+}
+
+} // namespace
+} // namespace kelvra
