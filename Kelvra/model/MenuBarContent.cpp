@@ -1,26 +1,13 @@
 #include "Kelvra/model/MenuBarContent.h"
 
+#include "Kelvra/services/LevelSymbol.h"
 #include "support/locale/NumberTexts.h"
 
 namespace kelvra {
 
-namespace {
-
-const char* levelSymbol(TemperatureLevel level) {
-    switch (level) {
-    case TemperatureLevel::cool: return "thermometer.low";
-    case TemperatureLevel::warm: return "thermometer.medium";
-    case TemperatureLevel::hot: return "thermometer.high";
-    case TemperatureLevel::critical: break;
-    }
-    return "exclamationmark.triangle.fill";
-}
-
-} // namespace
-
 MenuBarContent MenuBarContent::of(MenuBarDisplay display, const std::optional<SensorReading>& reading,
                                   TemperatureUnit unit, std::optional<double> fanRPM) {
-    const char* const symbol = levelSymbol(reading ? reading->level() : TemperatureLevel::cool);
+    const char* const symbol = symbolName(reading ? reading->level() : TemperatureLevel::cool);
     const auto temperature =
         reading ? std::optional(format(unit, reading->celsius, 0, UnitLetter::hidden)) : std::nullopt;
     const auto fan = fanRPM ? std::optional(wholeNumberText(*fanRPM)) : std::nullopt;

@@ -1,6 +1,7 @@
 #include "support/locale/Calendar.h"
 #include "support/locale/Collation.h"
 #include "support/locale/DateTexts.h"
+#include "support/locale/DurationTexts.h"
 #include "support/locale/NumberTexts.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/ManualClock.h"
@@ -36,6 +37,24 @@ TEST(Locale, DatesFollowTheUsersTimeZoneWhileFileFormatsStayInUTC) {
     EXPECT_EQ(localText(ManualClock::defaultStart, "%H"), "21");
     EXPECT_EQ(iso8601Text(ManualClock::defaultStart), "2026-12-21T12:00:00Z");
     EXPECT_EQ(iso8601Text(dateFromReferenceSeconds(1e308)), "9999-12-31T23:59:59Z");
+}
+
+TEST(Locale, DurationsLeaveOutUnitsThatAreZero) {
+    EXPECT_EQ(hoursAndMinutesText(90min, UnitWidth::narrow), "1h 30m");
+    EXPECT_EQ(hoursAndMinutesText(3590s, UnitWidth::narrow), "1h");
+    EXPECT_EQ(hoursAndMinutesText(125min, UnitWidth::abbreviated), "2 hr, 5 min");
+    EXPECT_EQ(hoursAndMinutesText(0s, UnitWidth::wide), "0 minutes");
+    const auto locale = withLocale("de_DE.UTF-8");
+    EXPECT_EQ(hoursAndMinutesText(2h, UnitWidth::wide), "2 Stunden");
+}
+
+TEST(Locale, RelativeDatesCountCalendarDays) {
+    const Date noon = ManualClock::defaultStart;
+    const std::pair<Seconds, const char*> cases[] = {
+        {59s, "now"},        {59min, "59 minutes ago"}, {23h, "23 hours ago"},   {36h, "yesterday"},
+        {37h, "2 days ago"}, {8 * 24h, "last week"},    {40 * 24h, "last month"}};
+    for (const auto& [age, text] : cases)
+        EXPECT_EQ(relativeDateText(noon - age, noon), text);
 }
 
 TEST(Calendar, ADayIsShorterWhenDaylightSavingBegins) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Kelvra/views/components/layout/Stack.h"
+#include "Kelvra/views/components/theme/Theme.h"
+#include "KelvraCore/insights/AppActivity.h"
+
+namespace kelvra {
+
+class AppIcon;
+class Label;
+class ProgressBar;
+
+[[nodiscard]] QString displayName(const AppActivity& app);
+/// For the id of an `AppActivity`, or of a hot moment's culprit.
+[[nodiscard]] const char* fallbackSymbol(std::string_view ownerID);
+[[nodiscard]] ColorRole shareColor(double shareOfMac);
+
+/// An app's icon and name, and its share of the CPU as a bar and a number.
+class AppActivityRow final : public Stack {
+public:
+    explicit AppActivityRow(Font font = fonts::body);
+
+    void setApp(const AppActivity& app);
+
+private:
+    AppIcon* icon_;
+    Label* name_;
+    ProgressBar* bar_;
+    Label* percent_;
+};
+
+} // namespace kelvra
