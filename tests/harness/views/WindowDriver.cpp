@@ -1,5 +1,6 @@
 #include "tests/harness/views/WindowDriver.h"
 
+#include "Kelvra/views/components/theme/Style.h"
 #include "tests/harness/Environment.h"
 
 #include <QAccessible>
@@ -53,9 +54,7 @@ void showWindow(QWidget& window, std::optional<QSize> size) {
 }
 
 void settle() {
-    // A change of size climbs one level of the nested layouts with each turn.
-    for (int turn = 0; turn < 24; ++turn)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    finishLayouts();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,6 +3,7 @@
 #include "Kelvra/views/components/theme/Painting.h"
 #include "Kelvra/views/components/theme/Symbols.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QStyleOption>
 
@@ -91,6 +92,14 @@ void Style::polish(QWidget* widget) {
     // A desktop's own theme hands these classes fonts of their own.
     if (widget->inherits("QMenu") || widget->inherits("QMenuBar") || widget->inherits("QMessageBox"))
         widget->setFont(fonts::body);
+    if (widget->isWindow())
+        widget->installEventFilter(this);
+}
+
+bool Style::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest)
+        finishLayouts();
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
@@ -229,6 +238,13 @@ void Style::drawComplexControl(ComplexControl control, const QStyleOptionComplex
     } else {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
+}
+
+void finishLayouts() {
+    // A change climbs one level with each turn, and a turn with nothing to do costs next to nothing.
+    constexpr int deepestNesting = 24;
+    for (int turn = 0; turn < deepestNesting; ++turn)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 } // namespace kelvra

@@ -26,6 +26,13 @@ public:
                      const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+/// Carries pending changes of size through all nested layouts. The style does so before a window is repainted, which
+/// would otherwise show the stages in between.
+void finishLayouts();
 
 } // namespace kelvra

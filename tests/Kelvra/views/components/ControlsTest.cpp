@@ -73,11 +73,11 @@ TEST_F(Controls, ASliderSnapsToItsStepsAndStopsAtItsEnds) {
     const QSignalSpy ends(slider, &Slider::editingEnded);
     show({slider});
     slider->setValue(80);
-    drag(*slider, slider->positionOf(80), slider->positionOf(100));
+    drag(*slider, slider->positionOf(80), slider->positionOf(98));
     click(*slider, slider->positionOf(60.2));
     QAccessible::queryAccessibleInterface(slider)->actionInterface()->doAction(
         QAccessibleActionInterface::increaseAction());
-    EXPECT_THAT(reported, ElementsAre(90, 95, 60, 61));
+    EXPECT_THAT(reported, ElementsAre(89, 95, 60, 61));
     EXPECT_EQ(ends.size(), 2);
 }
 

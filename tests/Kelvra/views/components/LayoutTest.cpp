@@ -73,6 +73,24 @@ TEST_F(Layout, RowsAreReusedAndAFittingScrollViewGrowsWithThemUpToItsLimit) {
     EXPECT_EQ(window.height(), 16);
 }
 
+TEST_F(Layout, AGrowingTextIsNeverPaintedCutShort) {
+    struct Witness final : QObject {
+        std::vector<bool> elisions;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                elisions.push_back(static_cast<Label*>(watched)->isElided());
+            return false;
+        }
+    } witness;
+    auto* const speed = new Label("999 rpm");
+    setFittedContent(window, column(0, {row(0, {column(0, {row(0, {speed})})})}), 300);
+    showWindow(window);
+    speed->installEventFilter(&witness);
+    speed->setText("1,000 rpm");
+    ASSERT_TRUE(eventuallyWithEvents([&] { return !witness.elisions.empty(); }));
+    EXPECT_THAT(witness.elisions, Each(false));
+}
+
 TEST_F(Layout, APageIsCentredAtItsMaximumWidthAndScrolls) {
     auto* const card = new Card(paragraph(longText.repeated(6)));
     setContent(window, scrollingPage(column(24, {card}), 400));
