@@ -116,8 +116,8 @@ Task<> AppModel::tick() {
         co_await activity_.sample();
     co_await updateFans();
     alerts_.evaluate(liveSnapshot_, preferences_);
-    if (preferences_.loggingEnabled())
-        co_await logger_.record(liveSnapshot_, preferences_.loggingInterval());
+    if (preferences_.loggingEnabled() && logger_.isDue(liveSnapshot_.date, preferences_.loggingInterval()))
+        co_await logger_.append(liveSnapshot_);
 }
 
 Seconds AppModel::tickInterval() const {

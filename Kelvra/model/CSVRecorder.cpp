@@ -7,10 +7,12 @@ namespace kelvra {
 CSVRecorder::CSVRecorder(Path directory, Clock& clock, Queue& mainQueue, Logger log)
     : directory_(std::move(directory)), log_(std::move(log)), logger_(clock, mainQueue, "kelvra-csv", directory_) {}
 
-Task<> CSVRecorder::record(HardwareSnapshot snapshot, Seconds interval) {
+bool CSVRecorder::isDue(Date date, Seconds interval) const {
     // A last row that lies in the future means that the clock was set back, which must not pause the log.
-    if (snapshot.date >= lastLogged_ && snapshot.date - lastLogged_ < interval)
-        co_return;
+    return date < lastLogged_ || date - lastLogged_ >= interval;
+}
+
+Task<> CSVRecorder::append(HardwareSnapshot snapshot) {
     lastLogged_ = snapshot.date;
     try {
         co_await logger_.call(&CSVLogger::append, snapshot);

@@ -13,8 +13,10 @@ public:
 
     [[nodiscard]] const Path& directory() const { return directory_; }
 
-    /// Writes a row, unless the last one was taken less than the interval before. A row that fails is logged and lost.
-    Task<> record(HardwareSnapshot snapshot, Seconds interval);
+    /// Whether the interval has passed between the last row's snapshot and one of this date.
+    [[nodiscard]] bool isDue(Date date, Seconds interval) const;
+    /// A row that cannot be written is logged and lost.
+    Task<> append(HardwareSnapshot snapshot);
     /// Does not wait for the file.
     void close();
 
