@@ -50,7 +50,7 @@ const QWidget* overlapped(const QWidget& widget) {
 } // namespace
 
 std::vector<std::string> layoutProblems(QWidget& window, Elision elision) {
-    settle();
+    flushEvents();
     std::vector<std::string> problems;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow() || widget->inherits("QFocusFrame") ||

@@ -18,14 +18,14 @@ QString spoken(QWidget& widget, QAccessible::Text kind) {
 }
 
 QWidgetList visibleWidgets(QWidget& root) {
-    settle();
+    flushEvents();
     QWidgetList widgets = root.findChildren<QWidget*>();
     widgets.removeIf([](const QWidget* widget) { return !widget->isVisible(); });
     return widgets;
 }
 
 QPointF reveal(QWidget& widget, std::optional<QPointF> position) {
-    settle();
+    flushEvents();
     const QPointF point = position.value_or(widget.rect().center());
     for (QWidget* above = &widget; !above->isWindow(); above = above->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(above); area && area->widget()->isAncestorOf(&widget)) {
@@ -38,7 +38,7 @@ QPointF reveal(QWidget& widget, std::optional<QPointF> position) {
 void sendMouse(QTest::MouseAction action, Qt::MouseButton button, QWidget& widget, QPointF position) {
     QWidget* const window = widget.window();
     QTest::mouseEvent(action, window->windowHandle(), button, {}, widget.mapTo(window, position).toPoint());
-    settle();
+    flushEvents();
 }
 
 } // namespace
@@ -50,10 +50,10 @@ void showWindow(QWidget& window, std::optional<QSize> size) {
     window.activateWindow();
     if (!eventuallyWithEvents([&] { return window.windowHandle()->isExposed() && window.isActiveWindow(); }))
         throw std::runtime_error("The window did not appear");
-    settle();
+    flushEvents();
 }
 
-void settle() {
+void flushEvents() {
     finishLayouts();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -117,14 +117,14 @@ void drag(QWidget& widget, QPointF from, QPointF to) {
 
 void pressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(widget.window()->windowHandle(), key, modifiers);
-    settle();
+    flushEvents();
 }
 
 void typeText(QWidget& widget, const QString& text) {
     for (const QChar character : text)
         QTest::sendKeyEvent(QTest::Click, widget.window()->windowHandle(),
                             static_cast<Qt::Key>(character.toUpper().unicode()), QString(character), {});
-    settle();
+    flushEvents();
 }
 
 bool tabTo(QWidget& widget) {
@@ -153,14 +153,14 @@ void chooseFromMenu(const QString& item) {
         if (action->text() == item) {
             menu.setActiveAction(action);
             QTest::keyClick(&menu, Qt::Key_Return);
-            settle();
+            flushEvents();
             return;
         }
     throw std::runtime_error("The menu has no such item: " + item.toStdString());
 }
 
 void saveScreenshot(QWidget& window, const QString& name) {
-    settle();
+    flushEvents();
     const Path file = buildFolder() / "screenshots" / (name.toStdString() + ".png");
     std::filesystem::create_directories(file.parent_path());
     if (!window.grab().save(QString::fromStdString(file)))

@@ -16,7 +16,7 @@ namespace kelvra {
 /// Shows and activates the window, and waits until it is on screen.
 void showWindow(QWidget& window, std::optional<QSize> size = {});
 /// Runs what is pending, so that layouts are up to date.
-void settle();
+void flushEvents();
 
 /// As a screen reader gets them.
 [[nodiscard]] QString spokenName(QWidget& widget);

@@ -146,7 +146,7 @@ TEST_F(Controls, TabFollowsTheLayoutAndRingsTheFocus) {
         EXPECT_EQ(spokenName(*ring->widget()).toStdString(), name);
     }
     delete disclosure;
-    settle();
+    flushEvents();
     EXPECT_LE(window.findChildren<QFocusFrame*>().size(), 1);
 }
 

@@ -41,16 +41,16 @@ TEST_F(Layout, AFittedWindowFollowsItsWrappedTextsAndEmptyStacksTakeNoRoom) {
     EXPECT_EQ(window.size(), QSize(300, 48));
 
     text->setText(longText);
-    settle();
+    flushEvents();
     EXPECT_GT(window.height(), 100);
     EXPECT_THAT(layoutProblems(window), IsEmpty());
 
     text->setText("Short");
     rows.show(QStringList{"One"}, &Label::setText);
-    settle();
+    flushEvents();
     EXPECT_EQ(window.height(), 48 + 10 + 16);
     rows.show(QStringList{}, &Label::setText);
-    settle();
+    flushEvents();
     EXPECT_EQ(window.height(), 48);
 }
 

@@ -16,7 +16,7 @@ TEST(Theme, AnOpenWindowFollowsTheDesktop) {
     showWindow(window);
     EXPECT_EQ(window.grab().toImage().pixelColor(5, 5), QColor(0xffffff));
     theme.setDark(true);
-    settle();
+    flushEvents();
     EXPECT_EQ(window.grab().toImage().pixelColor(5, 5), QColor(0x1e1e20));
 }
 
