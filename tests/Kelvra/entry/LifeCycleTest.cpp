@@ -72,11 +72,12 @@ TEST_F(LifeCycleTest, TheMachineSleepsOnlyOnceTheFansAreBack) {
     launchVariant();
     ASSERT_TRUE(eventually([&] { return areFansManual() && logind.isSleepDelayed(); }));
 
-    // A helper that is slow to answer keeps the machine awake.
+    // A quick helper would hide a lock that is let go too early. Stopping takes a moment, so it may still get to
+    // answer.
     const pid_t slowHelper = helper.pid().value();
     ::kill(slowHelper, SIGSTOP);
     logind.fallAsleep();
-    EXPECT_FALSE(eventually([&] { return !logind.isSleepDelayed(); }, 300ms));
+    EXPECT_FALSE(eventually([&] { return !logind.isSleepDelayed() && !areFansAutomatic(); }, 300ms));
     ::kill(slowHelper, SIGCONT);
     ASSERT_TRUE(eventually([&] { return !logind.isSleepDelayed(); }));
     EXPECT_TRUE(areFansAutomatic());
