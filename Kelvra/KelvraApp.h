@@ -2,10 +2,15 @@
 
 #include "Kelvra/model/AppDelegate.h"
 #include "Kelvra/model/AppModel.h"
+#include "Kelvra/views/components/ViewState.h"
+#include "Kelvra/views/components/theme/Theme.h"
+#include "Kelvra/views/root/AppCommands.h"
+#include "Kelvra/views/root/WindowScene.h"
 
 namespace kelvra {
 
-/// The whole app, launched, on whichever platform it is given. Needs the `QApplication`, and its event loop to run.
+/// The whole app, launched and with its main window open, on whichever platform it is given. Needs the `QApplication`,
+/// and its event loop to run.
 class KelvraApp final {
 public:
     /// The title is the main window's.
@@ -14,7 +19,14 @@ public:
     [[nodiscard]] AppModel& model() { return model_; }
 
 private:
+    [[nodiscard]] std::unique_ptr<QWidget> makeSettingsWindow();
+
+    Theme theme_;
     AppModel model_;
+    ViewState viewState_;
+    AppCommands commands_;
+    WindowScene mainWindow_;
+    WindowScene settingsWindow_;
     AppDelegate delegate_{model_};
 };
 

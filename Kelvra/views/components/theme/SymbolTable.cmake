@@ -34,6 +34,7 @@ set(symbol_table
     internaldrive=hdd
     laptopcomputer=laptop
     leaf=leaf
+    line.3.horizontal=list
     line.3.horizontal.decrease.circle=filter-circle
     list.bullet=list-ul
     lock.shield=shield-lock

@@ -1,5 +1,6 @@
-// The simulated app, but for what a test cannot bring about from outside: it sleeps when logind says so, it changes its
-// insights and preferences at launch, and it leaves a line in ~/events for each thing that happens to it.
+// The simulated app, but for what a test cannot bring about from outside: it sleeps when logind says so, it closes its
+// window and changes its insights and preferences at launch, and it leaves a line in ~/events for each thing that
+// happens to it.
 
 #include "Kelvra/KelvraApp.h"
 #include "Kelvra/entry/SimulatedMachine.h"
@@ -26,6 +27,7 @@ int run(DesktopServices& desktop) {
                                        usual.connector, usual.serviceManager, usual.scripts, usual.restarter}),
                   SimulatedMachine::edition.title);
 
+    QApplication::closeAllWindows();
     app.model().clearHotMoments();
     app.model().preferences().setAlertThreshold(77);
     desktop.defaults.synchronize();
