@@ -6,16 +6,13 @@
 
 namespace kelvra {
 
-/// Writes temperatures and fan speeds to one CSV file for each local day. For one thread at a time, except that any
-/// thread may ask for `directory()`.
+/// Writes temperatures and fan speeds to one CSV file for each local day. For one thread at a time.
 class CSVLogger final {
 public:
     [[nodiscard]] static Path defaultDirectory(const Path& applicationSupportFolder);
 
     /// Creates nothing yet.
     explicit CSVLogger(Path directory) : directory_(std::move(directory)) {}
-
-    [[nodiscard]] const Path& directory() const { return directory_; }
 
     /// Writes a row, after a header when the file was just opened or the columns have changed. Throws
     /// `std::system_error`; the next call tries again.
