@@ -4,6 +4,7 @@
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/views/components/ViewState.h"
 #include "Kelvra/views/components/theme/Theme.h"
+#include "Kelvra/views/menu-bar/MenuBarExtra.h"
 #include "Kelvra/views/root/AppCommands.h"
 #include "Kelvra/views/root/WindowScene.h"
 
@@ -27,6 +28,7 @@ private:
     AppCommands commands_;
     WindowScene mainWindow_;
     WindowScene settingsWindow_;
+    MenuBarExtra menuBarExtra_{model_, [this] { settingsWindow_.open(); }};
     AppDelegate delegate_{model_};
 };
 
