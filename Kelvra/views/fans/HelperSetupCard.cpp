@@ -1,0 +1,100 @@
+#include "Kelvra/views/fans/HelperSetupCard.h"
+
+#include "Kelvra/model/AppModel.h"
+#include "Kelvra/services/Translation.h"
+#include "Kelvra/views/components/controls/Button.h"
+#include "Kelvra/views/components/controls/Label.h"
+#include "Kelvra/views/components/controls/Spinner.h"
+#include "Kelvra/views/components/controls/Symbol.h"
+#include "Kelvra/views/components/layout/Stack.h"
+
+namespace kelvra {
+namespace {
+
+struct SetupStep {
+    enum class Action { install, openLoginItems, reset };
+
+    QString title;
+    QString buttonTitle;
+    Action action = Action::install;
+    QString warning;
+};
+
+SetupStep nextStep(const HelperManager::Status& status) {
+    if (std::holds_alternative<HelperManager::RequiresApproval>(status))
+        return {.title = localized("Allow Kelvra in System Settings"),
+                .buttonTitle = localized("Open Login Items…"),
+                .action = SetupStep::Action::openLoginItems};
+    if (std::holds_alternative<HelperManager::Outdated>(status))
+        return {.title = localized("Update the fan control helper"), .buttonTitle = localized("Update Helper")};
+    if (std::holds_alternative<HelperManager::StaleAfterUpdate>(status))
+        return {.title = localized("Finish updating the fan control helper"),
+                .buttonTitle = localized("Reset Helper…"),
+                .action = SetupStep::Action::reset,
+                .warning = localized("Kelvra was updated, but macOS is still holding on to the previous helper, so it "
+                                     "keeps controlling the fans. Resetting the helper fixes this and asks for your "
+                                     "password. Restarting your Mac also works.")};
+    const QString title = localized("One-time setup to control fans");
+    if (const auto* const unavailable = std::get_if<HelperManager::Unavailable>(&status))
+        return {.title = title, .buttonTitle = localized("Try Again"), .warning = unavailable->message};
+    return {.title = title, .buttonTitle = localized("Install Helper")};
+}
+
+} // namespace
+
+HelperSetupCard::HelperSetupCard(AppModel& model)
+    : model_(model), title_(paragraph({}, fonts::headline)), warning_(paragraph({}, fonts::callout, ColorRole::orange)),
+      error_(paragraph({}, fonts::callout, ColorRole::red)), primary_(new Button({}, Button::Kind::prominent)),
+      restart_(new Button(localized("Restart Mac…"))), spinner_(new Spinner) {
+    Label* const explanation =
+        paragraph(localized("Reading temperatures needs no permission. Changing fan speed does, so Kelvra installs a "
+                            "small helper that runs with system privileges. It only accepts commands from Kelvra, and "
+                            "hands the fans back to macOS whenever Kelvra quits."),
+                  fonts::callout, ColorRole::secondary);
+    Stack* const buttons = row(8, {primary_, restart_, spinner_})->padded({0, 4, 0, 0});
+    setContent(*this, row(16, {new Symbol("lock.shield", Font{28}, ColorRole::accent),
+                               column(8, {title_, explanation, warning_, error_, buttons})})
+                          ->aligned(Qt::AlignTop));
+
+    connect(primary_, &Button::clicked, this, &HelperSetupCard::performPrimaryAction);
+    connect(restart_, &Button::clicked, this, [&model] { model.platform().restarter.requestRestart(); });
+}
+
+void HelperSetupCard::refresh() {
+    const SetupStep step = nextStep(model_.helper().status());
+    title_->setText(step.title);
+    warning_->setText(step.warning);
+    warning_->setVisible(!step.warning.isEmpty());
+    error_->setText(model_.helper().lastError().value_or(QString()));
+    error_->setVisible(model_.helper().lastError().has_value());
+    primary_->setText(step.buttonTitle);
+    primary_->setEnabled(!isWorking_);
+    restart_->setVisible(step.action == SetupStep::Action::reset);
+    restart_->setEnabled(!isWorking_);
+    spinner_->setVisible(isWorking_);
+}
+
+void HelperSetupCard::performPrimaryAction() {
+    switch (nextStep(model_.helper().status()).action) {
+    case SetupStep::Action::install: run(model_.helper().install()); break;
+    case SetupStep::Action::reset: run(model_.helper().resetHelper()); break;
+    case SetupStep::Action::openLoginItems: model_.platform().serviceManager.openLoginItemsSettings(); break;
+    }
+}
+
+Task<> HelperSetupCard::run(Task<> operation) {
+    // Success takes the card away, and the loop must be woken all the same. The model needs no such care: its end
+    // abandons the operation, and this with it.
+    AppModel& model = model_;
+    const Lifetime::Witness card = lifetime_.witness();
+    isWorking_ = true;
+    refresh();
+    co_await operation;
+    model.cancelPendingSleep();
+    if (card.expired())
+        co_return;
+    isWorking_ = false;
+    refresh();
+}
+
+} // namespace kelvra
