@@ -1,6 +1,7 @@
 #include "Kelvra/KelvraApp.h"
 
 #include "Kelvra/views/root/RootView.h"
+#include "Kelvra/views/settings/SettingsView.h"
 
 #include <QApplication>
 
@@ -14,11 +15,12 @@ KelvraApp::KelvraApp(const Platform& platform, const QString& title)
     QApplication::setApplicationDisplayName(title);
     model_.windows().setOpenMainWindowAction([this] { mainWindow_.open(); });
     mainWindow_.open();
+    menuBarExtra_ = std::make_unique<MenuBarExtra>(model_, [this] { settingsWindow_.open(); });
     delegate_.applicationDidFinishLaunching();
 }
 
 std::unique_ptr<QWidget> KelvraApp::makeSettingsWindow() {
-    auto window = std::make_unique<QWidget>();
+    auto window = std::make_unique<SettingsView>(model_);
     commands_.addShortcuts(*window);
     return window;
 }

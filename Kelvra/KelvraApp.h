@@ -18,6 +18,7 @@ public:
     KelvraApp(const Platform& platform, const QString& title);
 
     [[nodiscard]] AppModel& model() { return model_; }
+    [[nodiscard]] MenuBarExtra& menuBarExtra() { return *menuBarExtra_; }
 
 private:
     [[nodiscard]] std::unique_ptr<QWidget> makeSettingsWindow();
@@ -28,7 +29,7 @@ private:
     AppCommands commands_;
     WindowScene mainWindow_;
     WindowScene settingsWindow_;
-    MenuBarExtra menuBarExtra_{model_, [this] { settingsWindow_.open(); }};
+    std::unique_ptr<MenuBarExtra> menuBarExtra_;
     AppDelegate delegate_{model_};
 };
 
