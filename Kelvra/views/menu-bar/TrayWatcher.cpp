@@ -60,7 +60,8 @@ void TrayWatcher::watchSessionBus() {
 
 void TrayWatcher::watchDisplay() {
     const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // Off screen there is the interface, but no display behind it.
+    if (!x11 || !x11->connection())
         return;
     selection_ = traySelection(x11->connection());
     if (hasOwner(x11->connection(), selection_))
