@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QStandardPaths>
 
 namespace kelvra {
@@ -14,16 +17,35 @@ QString startingFolder() {
     return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
+/// A desktop's own panel has no place for a message but its title. Qt's gets it above the files, and room for them.
+void introduce(QFileDialog& panel, const QString& message) {
+    auto* const splitter = panel.findChild<QSplitter*>();
+    if (!splitter) {
+        panel.setWindowTitle(message);
+        return;
+    }
+    auto* const label = new QLabel(message);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setContentsMargins(panel.layout()->contentsMargins());
+    panel.layout()->setMenuBar(label);
+    panel.layout()->setContentsMargins(label->contentsMargins() - QMargins(0, label->contentsMargins().top(), 0, 0));
+    panel.setViewMode(QFileDialog::List);
+    panel.setSizeGripEnabled(false);
+    panel.resize(720, 480);
+    splitter->setSizes({160, 520});
+}
+
 } // namespace
 
 void DesktopDialogs::askWhereToSave(const std::string& suggestedName, const std::string& message,
                                     std::function<void(std::optional<Path>)> completion) {
-    // The title is the one place for a message that every desktop's own panel has.
-    auto* const panel = new QFileDialog(nullptr, QString::fromStdString(message), startingFolder());
+    auto* const panel = new QFileDialog(nullptr, {}, startingFolder());
     panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setMimeTypeFilters({"text/plain"});
+    panel->setNameFilter(QFileDialog::tr("Plain text (*.txt)"));
     panel->setDefaultSuffix("txt");
     panel->selectFile(QString::fromStdString(suggestedName));
+    introduce(*panel, QString::fromStdString(message));
     QObject::connect(panel, &QDialog::finished, &owner_, [panel, completion = std::move(completion)](int result) {
         const QStringList files = result == QDialog::Accepted ? panel->selectedFiles() : QStringList();
         completion(files.isEmpty() ? std::nullopt : std::optional<Path>(files.front().toStdString()));

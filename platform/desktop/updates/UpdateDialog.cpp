@@ -3,6 +3,7 @@
 #include "support/Numbers.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,8 +14,11 @@ namespace kelvra {
 
 namespace {
 
-constexpr int textWidth = 360;
+constexpr int textWidth = 340;
+constexpr int iconSide = 52;
 constexpr int progressSteps = 1000;
+
+enum class Stage { working, committed, offering, finished };
 
 QLabel* plainLabel() {
     auto* const label = new QLabel;
@@ -29,9 +33,9 @@ QLabel* plainLabel() {
 struct UpdateDialog::Content {
     QString headline;
     QString detail;
-    std::optional<double> progress;
-    QString dismissTitle;
-    bool offersInstall = false;
+    Stage stage = Stage::finished;
+    /// Of the work under way, when that can be told.
+    std::optional<double> fractionDone;
 };
 
 UpdateDialog::UpdateDialog()
@@ -41,73 +45,85 @@ UpdateDialog::UpdateDialog()
     QFont headlineFont = headline_->font();
     headlineFont.setWeight(QFont::DemiBold);
     headline_->setFont(headlineFont);
-    progress_->setRange(0, progressSteps);
     progress_->setTextVisible(false);
 
-    auto* const buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(dismiss_);
-    buttons->addWidget(install_);
+    auto* const icon = new QLabel;
+    icon->setPixmap(windowIcon().pixmap(QSize(iconSide, iconSide), devicePixelRatio()));
 
-    auto* const column = new QVBoxLayout(this);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(8);
-    column->addWidget(headline_);
-    column->addWidget(detail_);
-    column->addWidget(progress_);
-    column->addSpacing(8);
-    column->addLayout(buttons);
+    auto* const message = new QVBoxLayout;
+    message->setSpacing(4);
+    message->addStretch();
+    message->addWidget(headline_);
+    message->addWidget(detail_);
+    message->addWidget(progress_);
+    message->addStretch();
+
+    auto* const buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    for (QPushButton* const button : {dismiss_, install_}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+
+    auto* const grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setSpacing(14);
+    grid->addWidget(icon, 0, 0, Qt::AlignTop);
+    grid->addLayout(message, 0, 1);
+    grid->addLayout(buttons, 1, 1);
 
     connect(dismiss_, &QPushButton::clicked, this, &QDialog::reject);
     connect(install_, &QPushButton::clicked, this, &UpdateDialog::installRequested);
 }
 
 void UpdateDialog::showChecking() {
-    present({.headline = tr("Checking for updates…"), .progress = 0, .dismissTitle = tr("Cancel")});
+    present({.headline = tr("Checking for updates…"), .stage = Stage::working});
 }
 
 void UpdateDialog::showOffer(const QString& offeredVersion, const QString& installedVersion) {
     present({.headline = tr("Kelvra %1 is available").arg(offeredVersion),
              .detail = tr("You have version %1.").arg(installedVersion),
-             .dismissTitle = tr("Not Now"),
-             .offersInstall = true});
+             .stage = Stage::offering});
 }
 
 void UpdateDialog::showDownloading(double fraction) {
-    present({.headline = tr("Downloading the update…"), .progress = fraction, .dismissTitle = tr("Cancel")});
+    present({.headline = tr("Downloading the update…"), .stage = Stage::working, .fractionDone = fraction});
 }
 
 void UpdateDialog::showInstalling() {
-    present({.headline = tr("Installing the update…"), .progress = 1});
+    present({.headline = tr("Installing the update…"), .stage = Stage::committed});
 }
 
 void UpdateDialog::showUpToDate(const QString& version) {
-    present({.headline = tr("Kelvra is up to date"),
-             .detail = tr("Version %1 is the newest.").arg(version),
-             .dismissTitle = tr("OK")});
+    present({.headline = tr("Kelvra is up to date"), .detail = tr("Version %1 is the newest.").arg(version)});
 }
 
 void UpdateDialog::showInstalled(const QString& version) {
     present({.headline = tr("Kelvra %1 is installed").arg(version),
-             .detail = tr("Quit Kelvra and open it again to use the new version."),
-             .dismissTitle = tr("OK")});
+             .detail = tr("Quit Kelvra and open it again to use the new version.")});
 }
 
 void UpdateDialog::showFailure(const QString& reason) {
-    present({.headline = tr("Kelvra couldn't be updated"), .detail = reason, .dismissTitle = tr("OK")});
+    present({.headline = tr("Kelvra couldn't be updated"), .detail = reason});
 }
 
 void UpdateDialog::present(const Content& content) {
     headline_->setText(content.headline);
     detail_->setText(content.detail);
     detail_->setVisible(!content.detail.isEmpty());
-    progress_->setValue(roundedToInt(content.progress.value_or(0) * progressSteps));
-    progress_->setVisible(content.progress.has_value());
-    dismiss_->setText(content.dismissTitle);
-    dismiss_->setVisible(!content.dismissTitle.isEmpty());
-    install_->setVisible(content.offersInstall);
-    (content.offersInstall ? install_ : dismiss_)->setDefault(true);
+    const bool isBusy = content.stage == Stage::working || content.stage == Stage::committed;
+    progress_->setRange(0, content.fractionDone ? progressSteps : 0);
+    progress_->setValue(roundedToInt(content.fractionDone.value_or(0) * progressSteps));
+    progress_->setVisible(isBusy);
+
+    const bool isOffer = content.stage == Stage::offering;
+    dismiss_->setText(isBusy ? tr("Cancel") : isOffer ? tr("Not Now") : tr("OK"));
+    dismiss_->setEnabled(content.stage != Stage::committed);
+    install_->setVisible(isOffer);
+    // While work is under way there is no default, so that a second Return does not cancel what the first one began.
+    dismiss_->setDefault(content.stage == Stage::finished);
+    install_->setDefault(isOffer);
     show();
 }
 

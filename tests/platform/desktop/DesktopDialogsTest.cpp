@@ -3,6 +3,7 @@
 #include "platform/common/UserFolders.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -18,6 +19,7 @@ TEST(DesktopDialogs, TheSavePanelAnswersWithTheSuggestedFileOrNothing) {
         dialogs.askWhereToSave("My Report.txt", "Review it.", [&](auto file) { answers.push_back(std::move(file)); });
         QWidget* const panel = QApplication::activeModalWidget();
         ASSERT_TRUE(panel);
+        EXPECT_THAT(panel->findChildren<QLabel*>(), testing::Contains(testing::Property(&QLabel::text, "Review it.")));
         QTest::keyClick(panel->focusWidget(), key);
     }
     EXPECT_THAT(answers, testing::ElementsAre(homeFolder() / "My Report.txt", std::nullopt));

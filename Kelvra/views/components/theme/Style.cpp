@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QStyleOption>
+#include <QVariantAnimation>
 
 namespace kelvra {
 namespace {
@@ -61,6 +62,38 @@ void drawPushButton(QPainter& painter, const QStyleOptionButton& button) {
     painter.restore();
 }
 
+/// From 0 to 1, over and over. Each sweep is started by a paint, so a bar that nobody sees costs nothing.
+double sweepOf(QWidget& bar) {
+    auto* sweep = bar.findChild<QVariantAnimation*>();
+    if (!sweep) {
+        sweep = new QVariantAnimation(&bar);
+        sweep->setStartValue(0.0);
+        sweep->setEndValue(1.0);
+        sweep->setDuration(1400);
+        QObject::connect(sweep, &QVariantAnimation::valueChanged, &bar, [&bar] { bar.update(); });
+    }
+    sweep->start();
+    return sweep->currentValue().toDouble();
+}
+
+void drawProgressBar(QPainter& painter, const QStyleOptionProgressBar& bar) {
+    const QRectF track(bar.rect.left(), bar.rect.center().y() - 2, bar.rect.width(), 6);
+    const auto fill = [&](double from, double to, const QColor& color) {
+        const QRectF part = track.adjusted(from * track.width(), 0, (to - 1) * track.width(), 0);
+        fillRounded(painter, part & track, track.height(), color);
+    };
+    fill(0, 1, themeColor(ColorRole::quaternary));
+    if (bar.maximum > bar.minimum) {
+        fill(0, 1.0 * (bar.progress - bar.minimum) / (bar.maximum - bar.minimum), themeColor(ColorRole::accent));
+    } else if (auto* const widget = qobject_cast<QWidget*>(bar.styleObject); widget && !reducesMotion()) {
+        constexpr double length = 0.3;
+        const double end = sweepOf(*widget) * (1 + length);
+        fill(end - length, end, themeColor(ColorRole::accent));
+    } else {
+        fill(0, 1, themeColor(ColorRole::accent, 0.35));
+    }
+}
+
 QRect scrollBarRect(const QStyleOptionSlider& bar, QStyle::SubControl part) {
     const bool isVertical = bar.orientation == Qt::Vertical;
     const int length = isVertical ? bar.rect.height() : bar.rect.width();
@@ -80,7 +113,9 @@ QRect scrollBarRect(const QStyleOptionSlider& bar, QStyle::SubControl part) {
 }
 
 QIcon symbolIcon(const char* name, int side, ColorRole role) {
-    return symbolPixmap(name, side, themeColor(role), 2);
+    QIcon icon = symbolPixmap(name, side, themeColor(role), 2);
+    icon.addPixmap(symbolPixmap(name, side, themeColor(ColorRole::onAccent), 2), QIcon::Selected);
+    return icon;
 }
 
 } // namespace
@@ -103,6 +138,11 @@ bool Style::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    const bool isInDialog = widget && widget->window()->inherits("QDialog");
+    if (isInDialog && widget->isWindow() && metric >= PM_LayoutLeftMargin && metric <= PM_LayoutBottomMargin)
+        return 20;
+    if (isInDialog && (metric == PM_LayoutHorizontalSpacing || metric == PM_LayoutVerticalSpacing))
+        return 10;
     switch (metric) {
     case PM_ScrollBarExtent:
     case PM_ScrollView_ScrollBarOverlap: return scrollBarWidth;
@@ -144,6 +184,7 @@ QSize Style::sizeFromContents(ContentsType type, const QStyleOption* option, con
     switch (type) {
     case CT_MenuBarItem: return {size.width() + 20, controlHeight + 2};
     case CT_PushButton: return {std::max(size.width() + 24, 72), controlHeight};
+    case CT_ProgressBar: return {size.width(), fonts::body.lineHeight()};
     case CT_LineEdit:
     case CT_ComboBox: return {QProxyStyle::sizeFromContents(type, option, size, widget).width(), controlHeight};
     default: return QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -207,6 +248,7 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
                         const QWidget* widget) const {
     const auto* const item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     const auto* const button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    const auto* const progress = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
     if (element == CE_MenuItem && item)
         drawMenuItem(*painter, *item);
     else if (element == CE_MenuBarItem && item)
@@ -217,7 +259,9 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
         painter->fillRect(option->rect, themeColor(ColorRole::card));
     else if (element == CE_PushButton && button)
         drawPushButton(*painter, *button);
-    else
+    else if (element == CE_ProgressBar && progress)
+        drawProgressBar(*painter, *progress);
+    else if (element != CE_Splitter)
         QProxyStyle::drawControl(element, option, painter, widget);
 }
 
