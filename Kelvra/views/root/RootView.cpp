@@ -5,6 +5,7 @@
 #include "Kelvra/views/components/ViewState.h"
 #include "Kelvra/views/components/WhileVisible.h"
 #include "Kelvra/views/components/layout/Page.h"
+#include "Kelvra/views/fans/FansView.h"
 #include "Kelvra/views/root/AppCommands.h"
 #include "Kelvra/views/root/Sidebar.h"
 
@@ -48,6 +49,8 @@ RootView::RootView(AppModel& model, ViewState& viewState, const AppCommands& com
 }
 
 Page* RootView::makePage() const {
+    if (viewState_.destination() == Destination::fans)
+        return new FansView(model_, showDetail_);
     auto* const page = new Page(title(viewState_.destination()));
     page->setBody(new QWidget);
     return page;
