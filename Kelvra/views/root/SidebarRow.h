@@ -5,7 +5,6 @@
 namespace kelvra {
 
 class Label;
-class Symbol;
 
 /// A line of the sidebar: a symbol, a title and a value. The selected one lies on the accent colour.
 class SidebarRow : public Pressable {
@@ -20,6 +19,7 @@ public:
         QString value;
         ColorRole valueColor = ColorRole::secondary;
         bool isSelected = false;
+        bool operator==(const Content&) const = default;
     };
 
     SidebarRow();
@@ -28,11 +28,11 @@ public:
 
 private:
     void paintEvent(QPaintEvent* event) override;
+    [[nodiscard]] ColorRole ink(ColorRole usual) const { return content_.isSelected ? ColorRole::onAccent : usual; }
 
-    Symbol* symbol_;
     Label* title_;
     Label* value_;
-    bool isSelected_ = false;
+    Content content_;
 };
 
 } // namespace kelvra
