@@ -11,7 +11,7 @@ namespace {
 
 constexpr int symbolSpacing = 4;
 constexpr int smallestLegibleSize = 9;
-constexpr double tightestSqueeze = 0.75;
+constexpr double tightestSqueeze = 2.0 / 3;
 
 QString textOf(const MenuBarContent& content) {
     return verbatim(content.text.value_or(""));

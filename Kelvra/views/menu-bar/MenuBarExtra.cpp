@@ -28,7 +28,11 @@ QWidget& MenuBarExtra::showPanel() {
     return *panel_;
 }
 
-void MenuBarExtra::addItem() {
+void MenuBarExtra::enterTray() {
+    if (item_) {
+        item_->askForRoom();
+        return;
+    }
     TrayItem& item = item_.emplace(model_.menuBarContent(), menu_);
     connect(&model_, &AppModel::menuBarContentChanged, &item,
             [this, &item] { item.setContent(model_.menuBarContent()); });

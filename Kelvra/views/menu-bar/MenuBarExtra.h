@@ -21,7 +21,7 @@ public:
     QWidget& showPanel();
 
 private:
-    void addItem();
+    void enterTray();
 
     AppModel& model_;
     std::function<void()> openSettings_;
@@ -29,7 +29,7 @@ private:
     QMenu menu_;
     std::optional<TrayItem> item_;
     QPointer<QWidget> panel_;
-    TrayWatcher tray_{[this] { addItem(); }};
+    TrayWatcher tray_{[this] { enterTray(); }};
 };
 
 } // namespace kelvra

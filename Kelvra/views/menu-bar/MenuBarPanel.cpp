@@ -109,6 +109,11 @@ MenuBarPanel::MenuBarPanel(AppModel& model, std::function<void()> openSettings, 
     refresh();
 }
 
+MenuBarPanel::~MenuBarPanel() {
+    // The watch ends after this, and the model then tells of its emptied list of apps.
+    model_.disconnect(this);
+}
+
 QWidget* MenuBarPanel::makeHeader() {
     level_ = new Symbol({}, fonts::title2);
     level_->setFixedWidth(28);

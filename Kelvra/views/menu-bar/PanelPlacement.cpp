@@ -18,15 +18,15 @@ PanelPlacement PanelPlacement::beside(QRect item) {
 }
 
 QPoint PanelPlacement::position(QSize panel) const {
-    const QPoint centre = item.center();
-    const int above = centre.y() - screen.top();
-    const int below = screen.bottom() - centre.y();
-    const int before = centre.x() - screen.left();
-    const int after = screen.right() - centre.x();
+    const int above = item.top() - screen.top();
+    const int below = screen.bottom() - item.bottom();
+    const int before = item.left() - screen.left();
+    const int after = screen.right() - item.right();
 
     QRect frame({}, panel);
-    frame.moveCenter(centre);
-    if (std::min(above, below) <= std::min(before, after))
+    frame.moveCenter(item.center());
+    // An item in a corner, give or take the tray's border, counts as part of a horizontal tray.
+    if (std::min(above, below) <= std::min(before, after) + gap)
         frame.moveTop(above < below ? item.bottom() + 1 + gap : item.top() - gap - panel.height());
     else
         frame.moveLeft(before < after ? item.right() + 1 + gap : item.left() - gap - panel.width());

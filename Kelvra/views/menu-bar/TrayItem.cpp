@@ -10,7 +10,7 @@
 namespace kelvra {
 namespace {
 
-constexpr int lowestTray = 16;
+constexpr int lowestSlot = 14;
 
 /// Qt offers no way to ask for a wide slot. Should it ever rename its window, the slot merely stays square.
 QWidget* embeddedWindow() {
@@ -50,7 +50,7 @@ void TrayItem::askForRoom() {
             return;
         slot_->installEventFilter(this);
     }
-    slot_->setMinimumSize(LabelLayout::idealWidth(content_, slot_->height()), lowestTray);
+    slot_->setMinimumSize(LabelLayout::idealWidth(content_, slot_->height()), lowestSlot);
 }
 
 } // namespace kelvra

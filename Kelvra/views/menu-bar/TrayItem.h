@@ -15,10 +15,11 @@ public:
     TrayItem(const MenuBarContent& content, QMenu& menu);
 
     void setContent(const MenuBarContent& content);
+    /// Asks for a slot that is wide enough for the symbol and the text. A restarted tray has to be asked again.
+    void askForRoom();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void askForRoom();
 
     MenuBarContent content_;
     /// The window that an X11 tray embeds. Other trays have square slots only.

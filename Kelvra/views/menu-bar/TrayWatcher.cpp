@@ -66,8 +66,7 @@ void TrayWatcher::watchDisplay() {
     selection_ = traySelection(x11->connection());
     if (hasOwner(x11->connection(), selection_))
         found();
-    else
-        qGuiApp->installNativeEventFilter(this);
+    qGuiApp->installNativeEventFilter(this);
 }
 
 bool TrayWatcher::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
@@ -82,9 +81,7 @@ bool TrayWatcher::nativeEventFilter(const QByteArray& type, void* message, qintp
 }
 
 void TrayWatcher::found() {
-    qGuiApp->removeNativeEventFilter(this);
-    if (onTray_)
-        QMetaObject::invokeMethod(this, std::exchange(onTray_, {}), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, onTray_, Qt::QueuedConnection);
 }
 
 } // namespace kelvra

@@ -13,7 +13,7 @@ namespace kelvra {
 /// tray.
 class TrayWatcher final : public QObject, private QAbstractNativeEventFilter {
 public:
-    /// The handler runs once, on a later turn of the event loop.
+    /// The handler runs on a later turn of the event loop, for a tray that is there and for each that comes.
     explicit TrayWatcher(std::function<void()> onTray);
 
 private:
