@@ -5,6 +5,7 @@
 #include "Kelvra/views/components/controls/SymbolLabel.h"
 #include "Kelvra/views/components/layout/Card.h"
 #include "Kelvra/views/fans/FixedSpeedSettings.h"
+#include "Kelvra/views/fans/curve/CurveSettings.h"
 
 namespace kelvra {
 namespace {
@@ -18,14 +19,16 @@ QWidget* fullSpeedNote() {
 } // namespace
 
 ModeDetail::ModeDetail(AppModel& model)
-    : Stack(Qt::Vertical, 0), model_(model), fixedSpeed_(new Conditional<FixedSpeedSettings>(model)),
-      fullSpeed_(fullSpeedNote()) {
+    : Stack(Qt::Vertical, 0), model_(model), curve_(new Conditional<CurveSettings>(model)),
+      fixedSpeed_(new Conditional<FixedSpeedSettings>(model)), fullSpeed_(fullSpeedNote()) {
+    add(curve_);
     add(fixedSpeed_);
     add(fullSpeed_);
 }
 
 void ModeDetail::refresh() {
     const CoolingMode mode = model_.preferences().cooling().mode;
+    curve_->refresh(mode == CoolingMode::curve);
     fixedSpeed_->refresh(mode == CoolingMode::fixed);
     fullSpeed_->setVisible(mode == CoolingMode::max);
 }

@@ -4,6 +4,7 @@
 
 namespace kelvra {
 
+class CurveSettings;
 class FixedSpeedSettings;
 
 /// The settings of the chosen cooling mode.
@@ -15,6 +16,7 @@ public:
 
 private:
     const AppModel& model_;
+    Conditional<CurveSettings>* curve_;
     Conditional<FixedSpeedSettings>* fixedSpeed_;
     QWidget* fullSpeed_;
 };
