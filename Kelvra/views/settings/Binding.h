@@ -28,6 +28,9 @@ struct Binding {
     void setValue(Value value) const { std::invoke(set, owner, value); }
 };
 
+template <class Owner, class Value>
+Binding(Owner&, Value (Owner::*)() const, void (Owner::*)(Value), void (Owner::*)()) -> Binding<Owner, Value>;
+
 template <class Owner>
 QWidget* enabledWhile(Binding<Owner, bool> binding, QWidget* view) {
     follow(view, binding.owner, binding.changed, [=] { view->setEnabled(binding.value()); });
