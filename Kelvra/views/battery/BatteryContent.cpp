@@ -1,0 +1,81 @@
+#include "Kelvra/views/battery/BatteryContent.h"
+
+#include "Kelvra/services/Translation.h"
+#include "Kelvra/views/components/ValueTexts.h"
+#include "support/Numbers.h"
+#include "support/locale/DurationTexts.h"
+#include "support/locale/NumberTexts.h"
+
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+
+/// Less is the trickle of a battery at rest.
+constexpr double smallestFlowWatts = 0.5;
+
+BatteryContent::Health healthOf(const BatteryInfo& battery) {
+    if (battery.condition() != BatteryInfo::Condition::normal)
+        return {.isHealthy = false,
+                .capacity = battery.health(),
+                .title = localized("Service recommended"),
+                .explanation = localized("It holds noticeably less charge than when new. An Apple Store or authorized "
+                                         "provider can replace it.")};
+    return {.isHealthy = true,
+            .capacity = battery.health(),
+            .title = localized("Battery is healthy"),
+            .explanation = localized("It holds %1% of its original charge. Apple considers anything above 80% normal.")
+                               .arg(roundedToInteger(battery.health() * 100))};
+}
+
+QString powerSourceText(const BatteryInfo& battery) {
+    if (!battery.isPluggedIn)
+        return localized("Battery");
+    if (!battery.adapterWatts)
+        return battery.isCharging ? localized("Power adapter · charging") : localized("Power adapter");
+    return (battery.isCharging ? localized("%1 W adapter · charging") : localized("%1 W adapter"))
+        .arg(*battery.adapterWatts);
+}
+
+QString countText(std::int64_t count) {
+    return verbatim(wholeNumberText(static_cast<double>(count)));
+}
+
+std::vector<BatteryContent::Fact> factsOf(const BatteryInfo& battery, std::optional<double> systemPower) {
+    std::vector<BatteryContent::Fact> facts{{localized("Power source"), powerSourceText(battery)}};
+    if (const auto watts = battery.power(); watts && std::abs(*watts) >= smallestFlowWatts)
+        facts.push_back(
+            {*watts > 0 ? localized("Charging at") : localized("Draining at"), formatWatts(std::abs(*watts))});
+    if (battery.minutesRemaining)
+        facts.push_back(
+            {battery.isCharging ? localized("Until full") : localized("Time left"),
+             verbatim(hoursAndMinutesText(std::chrono::minutes(*battery.minutesRemaining), UnitWidth::wide))});
+    if (systemPower)
+        facts.push_back({localized("Mac is using"), formatWatts(*systemPower)});
+    facts.push_back({localized("Cycle count"),
+                     localized("%1 of %2 rated").arg(countText(battery.cycleCount), countText(battery.ratedCycles))});
+    facts.push_back(
+        {localized("Full charge"), localized("%1 mAh (new: %2 mAh)")
+                                       .arg(countText(battery.fullChargeCapacity), countText(battery.designCapacity))});
+    return facts;
+}
+
+std::optional<double> sensorCelsius(const HardwareSnapshot& snapshot) {
+    const auto hottest = snapshot.hottest({SensorCategory::battery});
+    return hottest ? std::optional(hottest->celsius) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<BatteryContent> BatteryContent::of(const HardwareSnapshot& snapshot) {
+    if (!snapshot.battery)
+        return std::nullopt;
+    const BatteryInfo& battery = *snapshot.battery;
+    return BatteryContent{.health = healthOf(battery),
+                          .charge = battery.charge,
+                          .facts = factsOf(battery, snapshot.systemPower),
+                          .celsius = battery.celsius ? battery.celsius : sensorCelsius(snapshot)};
+}
+
+} // namespace kelvra

@@ -1,0 +1,52 @@
+#include "Kelvra/views/overview/HotMomentsList.h"
+
+#include "Kelvra/model/AppModel.h"
+#include "Kelvra/services/Translation.h"
+#include "Kelvra/views/components/controls/Button.h"
+#include "Kelvra/views/components/controls/Divider.h"
+#include "Kelvra/views/components/controls/Label.h"
+#include "Kelvra/views/components/layout/ScrollView.h"
+#include "Kelvra/views/overview/HotMomentRow.h"
+
+namespace kelvra {
+
+class HotMomentsList::Entry final : public Stack {
+public:
+    Entry() : Stack(Qt::Vertical, 8) {
+        add(moment_);
+        add(new Divider);
+    }
+
+    [[nodiscard]] HotMomentRow& moment() const { return *moment_; }
+
+private:
+    HotMomentRow* moment_ = new HotMomentRow;
+};
+
+HotMomentsList::HotMomentsList(const AppModel& model, std::function<void()> onClear)
+    : Stack(Qt::Vertical, 12), model_(model), entries_(column(8)) {
+    ScrollView* const list = (new ScrollView(entries_.container()))->fittingUpTo(360);
+    // Nothing in it takes the focus, so the keyboard scrolls the list itself.
+    list->setFocusPolicy(Qt::StrongFocus);
+    list->setAccessibleName(localized("Hot Moments"));
+    auto* const clear = new Button(localized("Clear History…"), Button::Kind::destructive);
+    connect(clear, &Button::clicked, this, std::move(onClear));
+    padded(16);
+    add(paragraph(
+        localized("Times your Mac ran hot or slowed itself down for at least 30 seconds, and the apps that were busy."),
+        fonts::callout, ColorRole::secondary));
+    add(list);
+    add(clear);
+
+    connect(&model, &AppModel::displayRevisionChanged, this, &HotMomentsList::refresh);
+    refresh();
+}
+
+void HotMomentsList::refresh() {
+    const Date now = model_.platform().clock.now();
+    entries_.show(model_.liveInsights().moments, [&](const Entry& entry, const HotMoment& moment) {
+        entry.moment().setPast(moment, model_.preferences().unit(), now);
+    });
+}
+
+} // namespace kelvra
