@@ -2,10 +2,12 @@
 
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/services/Translation.h"
+#include "Kelvra/views/battery/BatteryView.h"
 #include "Kelvra/views/components/ViewState.h"
 #include "Kelvra/views/components/WhileVisible.h"
 #include "Kelvra/views/components/layout/Page.h"
 #include "Kelvra/views/fans/FansView.h"
+#include "Kelvra/views/overview/OverviewView.h"
 #include "Kelvra/views/root/AppCommands.h"
 #include "Kelvra/views/root/Sidebar.h"
 
@@ -49,6 +51,10 @@ RootView::RootView(AppModel& model, ViewState& viewState, const AppCommands& com
 }
 
 Page* RootView::makePage() const {
+    if (viewState_.destination() == Destination::overview)
+        return new OverviewView(model_, viewState_, showDetail_);
+    if (viewState_.destination() == Destination::battery)
+        return new BatteryView(model_);
     if (viewState_.destination() == Destination::fans)
         return new FansView(model_, showDetail_);
     auto* const page = new Page(title(viewState_.destination()));
