@@ -5,11 +5,9 @@
 namespace kelvra {
 namespace {
 
-constexpr int lineSpacing = 12;
-
 class FoldingLayout final : public FlowingLayout {
 public:
-    FoldingLayout(int spacing, FoldingRow::Spread spread) : FlowingLayout(spacing), spread_(spread) {}
+    FoldingLayout() : FlowingLayout(12) {}
 
     [[nodiscard]] QSize sizeHint() const override { return minimumSize(); }
     [[nodiscard]] QSize minimumSize() const override {
@@ -28,23 +26,19 @@ private:
             return places;
         const QSize leading = places[0].size();
         QRect& trailing = places[1];
-        const int nearest = leading.width() + spacing();
-        const int farthest = size.width() - trailing.width();
-        if (nearest > farthest)
-            trailing.moveTop(leading.height() + lineSpacing);
+        const int left = size.width() - trailing.width();
+        if (left < leading.width() + spacing())
+            trailing.moveTop(leading.height() + spacing());
         else
-            trailing.moveTo(spread_ == FoldingRow::Spread::apart ? farthest : nearest,
-                            std::max(0, leading.height() - trailing.height()) / 2);
+            trailing.moveTo(left, std::max(0, leading.height() - trailing.height()) / 2);
         return places;
     }
-
-    FoldingRow::Spread spread_;
 };
 
 } // namespace
 
-FoldingRow::FoldingRow(QWidget* leading, QWidget* trailing, int spacing, Spread spread) {
-    auto* const layout = new FoldingLayout(spacing, spread);
+FoldingRow::FoldingRow(QWidget* leading, QWidget* trailing) {
+    auto* const layout = new FoldingLayout;
     layout->addWidget(leading);
     layout->addWidget(trailing);
     setLayout(layout);

@@ -7,7 +7,6 @@
 #include "Kelvra/views/components/controls/PopUp.h"
 #include "Kelvra/views/components/controls/Switch.h"
 #include "Kelvra/views/components/controls/SymbolLabel.h"
-#include "Kelvra/views/fans/FoldingRow.h"
 
 namespace kelvra {
 namespace {
@@ -22,8 +21,7 @@ PowerProfilesCard::PowerProfilesCard(AppModel& model)
     : model_(model), switch_(new Switch(localized("Switch when plugging in or unplugging"))),
       onBattery_(makePicker(localized("On battery"), &PowerProfiles::onBattery)),
       onAdapter_(makePicker(localized("Plugged in"), &PowerProfiles::onAdapter)),
-      pickers_(new FoldingRow(labelled(onBattery_, "battery.75percent"), labelled(onAdapter_, "powerplug"), 24,
-                              FoldingRow::Spread::together)) {
+      pickers_(row(24, {labelled(onBattery_, "battery.75percent"), labelled(onAdapter_, "powerplug")})) {
     Stack* const texts =
         column(2, {paragraph(switch_->accessibleName(), fonts::headline),
                    paragraph(localized("You can still pick a mode by hand; it holds until the power source changes."),

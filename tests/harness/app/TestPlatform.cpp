@@ -40,7 +40,7 @@ Platform TestPlatform::platform() {
             .restarter = restarter,
             .application = replacements.application ? *replacements.application : application,
             .appearance = appearance,
-            .defaults = defaults,
+            .defaults = replacements.defaults ? *replacements.defaults : defaults,
             .dialogs = dialogs,
             .loginItem = loginItem,
             .notifications = notifications,

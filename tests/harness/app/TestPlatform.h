@@ -28,6 +28,7 @@ public:
     struct Replacements {
         Application* application = nullptr;
         SleepWatcher* sleep = nullptr;
+        Defaults* defaults = nullptr;
     };
 
     ManualClock clock;

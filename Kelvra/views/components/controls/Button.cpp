@@ -80,6 +80,9 @@ void Button::paintEvent(QPaintEvent*) {
     WidgetPainter painter(this);
     if (hasBezel())
         drawBezel(painter, rect(), faceRole(), isDown());
+    // White on a dimmed accent is faint enough as it is.
+    if (faceRole() == ColorRole::accent)
+        painter.setOpacity(1);
     const QColor ink = themeColor(inkRole(), isDown() && !hasBezel() ? 0.6 : 1);
     QRect label((width() - labelWidth()) / 2, 0, labelWidth(), height());
     if (menu()) {

@@ -44,8 +44,9 @@ DraggedPoint dragPoint(const FanCurve& curve, std::size_t index, CurvePoint want
 }
 
 std::vector<CurvePoint> extendedPoints(std::vector<CurvePoint> points) {
-    points.insert(points.begin(), {FanCurve::temperatureRange.lower, points.front().speed});
-    points.push_back({FanCurve::temperatureRange.upper, points.back().speed});
+    points.insert(points.begin(),
+                  {std::min(FanCurve::temperatureRange.lower, points.front().temperature), points.front().speed});
+    points.push_back({std::max(FanCurve::temperatureRange.upper, points.back().temperature), points.back().speed});
     return points;
 }
 

@@ -25,7 +25,8 @@ struct DraggedPoint {
 /// The point must exist.
 [[nodiscard]] DraggedPoint dragPoint(const FanCurve& curve, std::size_t index, CurvePoint wanted);
 
-/// The points, which must not be empty, with a level stretch to each end of the temperature range.
+/// The points, which must not be empty, with a level stretch to each end of the temperature range that they fall short
+/// of.
 [[nodiscard]] std::vector<CurvePoint> extendedPoints(std::vector<CurvePoint> points);
 
 } // namespace kelvra

@@ -40,7 +40,7 @@ CurveSettings::CurveSettings(AppModel& model)
       points_(new CurvePointsEditor(editor_->chart().curve, editor_->chart().unit)),
       exactValues_(new Disclosure(localized("Exact values"), points_)) {
     presets_->setMaximumWidth(450);
-    Stack* const above = column(16, {new FoldingRow(presets_, source_, 16, FoldingRow::Spread::apart), target_});
+    Stack* const above = column(16, {new FoldingRow(presets_, source_), target_});
     Stack* const below = column(16, {status_, exactValues_});
     // The space around the editor is its own, so that it can draw a point which is pulled out there.
     setContentsMargins({});
