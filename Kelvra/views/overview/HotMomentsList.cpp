@@ -25,18 +25,21 @@ private:
 
 HotMomentsList::HotMomentsList(const AppModel& model, std::function<void()> onClear)
     : Stack(Qt::Vertical, 12), model_(model), entries_(column(8)) {
-    ScrollView* const list = (new ScrollView(entries_.container()))->fittingUpTo(360);
+    // The side margins are inside the list, so that its scroll bar runs beside the texts and not over them.
+    constexpr QMargins sides(16, 0, 16, 0);
+    ScrollView* const list = (new ScrollView(column(0, {entries_.container()})->padded(sides)))->fittingUpTo(360);
     // Nothing in it takes the focus, so the keyboard scrolls the list itself.
     list->setFocusPolicy(Qt::StrongFocus);
     list->setAccessibleName(localized("Hot Moments"));
     auto* const clear = new Button(localized("Clear History…"), Button::Kind::destructive);
     connect(clear, &Button::clicked, this, std::move(onClear));
-    padded(16);
-    add(paragraph(
+    Label* const introduction = paragraph(
         localized("Times your Mac ran hot or slowed itself down for at least 30 seconds, and the apps that were busy."),
-        fonts::callout, ColorRole::secondary));
+        fonts::callout, ColorRole::secondary);
+    padded({0, 16, 0, 16});
+    add(column(0, {introduction})->padded(sides));
     add(list);
-    add(clear);
+    add(column(0, {clear})->padded(sides));
 
     connect(&model, &AppModel::displayRevisionChanged, this, &HotMomentsList::refresh);
     refresh();

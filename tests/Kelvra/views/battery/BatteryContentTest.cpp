@@ -1,0 +1,77 @@
+#include "Kelvra/views/battery/BatteryContent.h"
+
+#include "tests/harness/snapshots/Snapshots.h"
+
+#include <gmock/gmock.h>
+
+namespace kelvra {
+
+namespace {
+
+BatteryContent contentOf(const BatteryInfo& battery, std::vector<SensorReading> readings = {}) {
+    return BatteryContent::of({.readings = std::move(readings), .battery = battery}).value();
+}
+
+std::vector<std::string> lines(const BatteryContent& content) {
+    std::vector<std::string> result;
+    for (const auto& [label, value] : content.facts)
+        result.push_back((label + ": " + value).toStdString());
+    return result;
+}
+
+TEST(BatteryContent, IsHealthyFromFourFifthsOfItsCapacityUnlessItHasFailed) {
+    const struct {
+        int design, full;
+        bool hasFailed, isHealthy;
+        const char* explanation;
+    } cases[] = {
+        {1000, 1040, false, true, "It holds 104% of its original charge. Apple considers anything above 80% normal."},
+        {1000, 800, false, true, "It holds 80% of"},
+        {1000, 790, false, false, "It holds noticeably less"},
+        {1000, 950, true, false, "It holds noticeably less"},
+        {0, 950, false, false, "It holds noticeably less"},
+    };
+    for (const auto& [design, full, hasFailed, isHealthy, explanation] : cases) {
+        const auto health =
+            contentOf({.designCapacity = design, .fullChargeCapacity = full, .hasPermanentFailure = hasFailed}).health;
+        EXPECT_EQ(health.isHealthy, isHealthy) << full;
+        EXPECT_THAT(health.explanation.toStdString(), testing::StartsWith(explanation));
+    }
+}
+
+TEST(BatteryContent, ListsOnlyTheFactsThatAreKnown) {
+    const struct {
+        BatteryInfo battery;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{.voltage = 10, .amperage = -0.04, .adapterWatts = 96}, {"Power source: Battery"}},
+        {{.voltage = 10, .amperage = -0.05, .minutesRemaining = 90},
+         {"Power source: Battery", "Draining at: 0.5 W", "Time left: 1 hour, 30 minutes"}},
+        {{.isPluggedIn = true, .amperage = 2}, {"Power source: Power adapter"}},
+        {{.isPluggedIn = true, .adapterWatts = 96}, {"Power source: 96 W adapter"}},
+        {{.isCharging = true, .isPluggedIn = true, .voltage = 12, .amperage = -1},
+         {"Power source: Power adapter · charging", "Draining at: 12 W"}},
+        {{.isCharging = true,
+          .isPluggedIn = true,
+          .voltage = 12,
+          .amperage = 2,
+          .adapterWatts = 96,
+          .minutesRemaining = 60},
+         {"Power source: 96 W adapter · charging", "Charging at: 24 W", "Until full: 1 hour"}},
+    };
+    for (auto [battery, expected] : cases) {
+        expected.insert(expected.end(), {"Cycle count: 0 of 1,000 rated", "Full charge: 0 mAh (new: 0 mAh)"});
+        EXPECT_EQ(lines(contentOf(battery)), expected);
+    }
+}
+
+TEST(BatteryContent, FallsBackOnTheHottestBatterySensor) {
+    const std::vector readings{makeReading(SensorCategory::cpu, 70), makeReading(SensorCategory::battery, 33)};
+    EXPECT_EQ(contentOf({.celsius = 30}, readings).celsius, 30);
+    EXPECT_EQ(contentOf({}, readings).celsius, 33);
+    EXPECT_EQ(contentOf({}, {readings[0]}).celsius, std::nullopt);
+}
+
+} // namespace
+
+} // namespace kelvra

@@ -1,0 +1,75 @@
+#include "Kelvra/views/battery/BatteryView.h"
+
+#include "tests/harness/app/TestApp.h"
+#include "tests/harness/views/LayoutProblems.h"
+#include "tests/harness/views/TestTheme.h"
+#include "tests/harness/views/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace kelvra {
+
+namespace {
+
+struct BatteryPage : testing::Test, TestApp {
+    BatteryPage() {
+        preferences().setUnit(TemperatureUnit::celsius);
+        launch();
+        showWindow(page);
+    }
+
+    void fit(PropertyDictionary battery) {
+        battery.insert({{"DesignCapacity", std::int64_t{6000}},
+                        {"Voltage", std::int64_t{12000}},
+                        {"CycleCount", std::int64_t{1204}},
+                        {"CurrentCapacity", std::int64_t{82}},
+                        {"MaxCapacity", std::int64_t{100}}});
+        devices.battery = std::move(battery);
+        advance(10s);
+    }
+
+    void expectToShow(const QString& name, std::initializer_list<const char*> texts) {
+        for (const bool isDark : {false, true}) {
+            theme.setDark(isDark);
+            for (const QSize size : {QSize(540, 520), QSize(740, 660)}) {
+                page.resize(size);
+                flushEvents();
+                EXPECT_THAT(layoutProblems(page), testing::IsEmpty()) << name.toStdString();
+                saveScreenshot(page,
+                               QString("battery-%1-%2-%3").arg(name, isDark ? "dark" : "light").arg(size.height()));
+            }
+        }
+        EXPECT_THAT(visibleTexts(page), testing::IsSupersetOf(texts));
+    }
+
+    TestTheme theme;
+    Subscription visible = model().keepVisible();
+    BatteryView page{model()};
+};
+
+TEST_F(BatteryPage, FollowsABatteryFromNewToWornToRemoved) {
+    fit({{"NominalChargeCapacity", std::int64_t{6240}},
+         {"ExternalConnected", true},
+         {"IsCharging", true},
+         {"Amperage", std::int64_t{2000}},
+         {"AvgTimeToFull", std::int64_t{45}},
+         {"Temperature", std::int64_t{3490}}});
+    expectToShow("charging",
+                 {"Battery is healthy", "104%", "82%", "Charging at", "45 minutes", "Mac is using", "34.9°"});
+    EXPECT_FALSE(shows(page, "Cool"));
+
+    fit({{"NominalChargeCapacity", std::int64_t{4200}},
+         {"Amperage", std::int64_t{-1000}},
+         {"Temperature", std::int64_t{3500}}});
+    expectToShow("worn", {"Service recommended", "70%", "Draining at", "1,204 of 1,000 rated",
+                          "4,200 mAh (new: 6,000 mAh)", "Warm"});
+    EXPECT_FALSE(shows(page, "Until full"));
+
+    fit({{"BatteryInstalled", false}});
+    expectToShow("absent", {"No Battery", "This Mac runs on wall power."});
+    EXPECT_FALSE(shows(page, "Charge"));
+}
+
+} // namespace
+
+} // namespace kelvra
