@@ -15,9 +15,9 @@ double fractionOf(double value, double from, double to) {
     return from == to ? 0.5 : (value - from) / (to - from);
 }
 
-/// The middle of a device pixel, where a hairline is sharp.
+/// The start of a device pixel, where a hairline is sharp.
 double sharp(double position, double ratio) {
-    return (std::floor(position * ratio) + 0.5) / ratio;
+    return std::floor(position * ratio) / ratio;
 }
 
 } // namespace
@@ -41,24 +41,23 @@ QPointF Plot::valueAt(QPointF position) const {
 
 void Plot::drawAxes(QPainter& painter, const std::vector<AxisMark>& xMarks, const std::vector<AxisMark>& yMarks) const {
     const double ratio = painter.device()->devicePixelRatio();
-    const QPen grid(themeColor(ColorRole::separator), 1 / ratio);
+    const QColor grid = themeColor(ColorRole::separator);
     const QColor ink = themeColor(ColorRole::secondary);
     const double lineHeight = labelFont.lineHeight();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Plain rectangles cost a fraction of what smooth lines do, which tells while a chart follows the pointer.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(labelFont);
     for (const auto& [value, label] : yMarks) {
         const double level = sharp(position(x.lower, value).y(), ratio);
-        painter.setPen(grid);
-        painter.drawLine(QLineF(area.left(), level, area.right(), level));
+        painter.fillRect(QRectF(area.left(), level, area.width(), 1 / ratio), grid);
         const double width = textWidth(label, labelFont);
         drawText(painter, {area.left() - labelGap - width, level - lineHeight / 2, width, lineHeight}, label, ink);
     }
     double free = 0;
     for (const auto& [value, label] : xMarks) {
         const double place = sharp(position(value, y.lower).x(), ratio);
-        painter.setPen(grid);
-        painter.drawLine(QLineF(place, area.top(), place, area.bottom()));
+        painter.fillRect(QRectF(place, area.top(), 1 / ratio, area.height()), grid);
         const double width = textWidth(label, labelFont);
         const QRectF rect(place - width / 2, area.bottom() + labelGap, width, lineHeight);
         if (rect.left() >= free && rect.right() <= painter.device()->width()) {
