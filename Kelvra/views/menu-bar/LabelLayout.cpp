@@ -5,6 +5,7 @@
 #include "support/Numbers.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kelvra {
 namespace {
@@ -35,7 +36,7 @@ LabelLayout sideBySide(const QString& text, int height) {
     const int plateHeight = std::min(height, side + 2 * margin);
     const int top = (height - plateHeight) / 2;
     const QRect symbol(margin, (height - side) / 2, side, side);
-    const QRect line(margin + side + symbolSpacing, top, textWidth(text, font), plateHeight);
+    const QRect line(margin + side + symbolSpacing, top, LabelLayout::lineWidth(text, font), plateHeight);
     return {.plate = QRect(0, top, line.x() + line.width() + 2 * margin, plateHeight),
             .symbol = symbol,
             .text = line,
@@ -46,7 +47,7 @@ LabelLayout sideBySide(const QString& text, int height) {
 int widestOf(const QStringList& lines, Font font) {
     int widest = 1;
     for (const QString& line : lines)
-        widest = std::max(widest, textWidth(line, font));
+        widest = std::max(widest, LabelLayout::lineWidth(line, font));
     return widest;
 }
 
@@ -97,6 +98,18 @@ LabelLayout LabelLayout::of(const MenuBarContent& content, QSize slot) {
 int LabelLayout::idealWidth(const MenuBarContent& content, int height) {
     const QString text = textOf(content);
     return text.isEmpty() ? height : sideBySide(text, height).plate.width();
+}
+
+int LabelLayout::lineWidth(QString line, Font font) {
+    // Shaping is the dearest part of a redraw. With tabular digits, a day's texts come down to a handful of patterns.
+    static std::map<std::pair<QString, Font>, int> widths;
+    for (QChar& letter : line)
+        if (letter.isDigit())
+            letter = QChar(letter.unicode() - letter.digitValue());
+    const auto [entry, isNew] = widths.try_emplace({line, font});
+    if (isNew)
+        entry->second = textWidth(line, font);
+    return entry->second;
 }
 
 } // namespace kelvra

@@ -25,6 +25,8 @@ struct LabelLayout {
     [[nodiscard]] static LabelLayout of(const MenuBarContent& content, QSize slot);
     /// The width at which a slot of that height shows both the symbol and the text.
     [[nodiscard]] static int idealWidth(const MenuBarContent& content, int height);
+    /// Before it is squeezed, in a font with tabular digits.
+    [[nodiscard]] static int lineWidth(QString line, Font font);
 };
 
 } // namespace kelvra

@@ -10,17 +10,18 @@ namespace {
 
 constexpr QColor plateColor(0x2a, 0x2a, 0x2d);
 constexpr QColor inkColor(0xff, 0xff, 0xff);
+constexpr double digitHeightPerSize = 0.73;
 
 void drawLines(QPainter& painter, const LabelLayout& layout) {
-    const QFont font = layout.font;
     const double lineHeight = layout.text.height() / static_cast<double>(layout.lines.size());
-    const double digitHeight = std::round(QFontMetricsF(font).capHeight());
-    painter.setFont(font);
+    const double digitHeight = std::round(layout.font.size * digitHeightPerSize);
+    painter.setFont(layout.font);
     painter.setPen(inkColor);
     painter.scale(layout.squeeze, 1);
     double top = layout.text.top();
     for (const QString& line : layout.lines) {
-        const double left = layout.text.left() + (layout.text.width() - textWidth(line, font) * layout.squeeze) / 2;
+        const double width = LabelLayout::lineWidth(line, layout.font) * layout.squeeze;
+        const double left = layout.text.left() + (layout.text.width() - width) / 2;
         painter.drawText(QPointF(left / layout.squeeze, std::round(top + (lineHeight + digitHeight) / 2)), line);
         top += lineHeight;
     }

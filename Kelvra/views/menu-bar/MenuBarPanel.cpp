@@ -17,8 +17,9 @@
 #include "Kelvra/views/components/layout/ScrollView.h"
 #include "Kelvra/views/components/theme/Painting.h"
 #include "Kelvra/views/menu-bar/PanelContent.h"
+#include "support/Numbers.h"
 
-#include <QPainterPath>
+#include <cmath>
 
 namespace kelvra {
 namespace {
@@ -33,6 +34,17 @@ Button* symbolButton(const char* symbol, const QString& name, const QString& too
     button->setAccessibleName(name);
     button->setToolTip(toolTip);
     return button;
+}
+
+/// Every pixel that the rounded outline touches.
+QRegion roundedRegion(const QRect& rect) {
+    QRegion region;
+    for (int fromTop = 0; fromTop < panelRadius; ++fromTop) {
+        const int rise = panelRadius - fromTop - 1;
+        const int fromSide = panelRadius - roundedToInt(std::ceil(std::sqrt(panelRadius * panelRadius - rise * rise)));
+        region += rect.adjusted(fromSide, fromTop, -fromSide, -fromTop);
+    }
+    return region;
 }
 
 PanelContent contentOf(const AppModel& model) {
@@ -213,9 +225,7 @@ void MenuBarPanel::paintEvent(QPaintEvent*) {
 void MenuBarPanel::resizeEvent(QResizeEvent*) {
     move(placement_.position(size()));
     // Translucent corners would be black on a desktop without a compositor.
-    QPainterPath outline;
-    outline.addRoundedRect(rect(), panelRadius, panelRadius);
-    setMask(outline.toFillPolygon().toPolygon());
+    setMask(roundedRegion(rect()));
 }
 
 } // namespace kelvra
