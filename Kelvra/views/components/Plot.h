@@ -14,6 +14,8 @@ namespace kelvra {
 struct AxisMark {
     double value;
     QString label;
+
+    bool operator==(const AxisMark&) const = default;
 };
 
 /// Maps a chart's data onto a rectangle of its widget and back: linearly, y upwards, and on beyond the domains. The one
