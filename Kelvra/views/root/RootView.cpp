@@ -7,9 +7,11 @@
 #include "Kelvra/views/components/WhileVisible.h"
 #include "Kelvra/views/components/layout/Page.h"
 #include "Kelvra/views/fans/FansView.h"
+#include "Kelvra/views/history/HistoryDetailView.h"
 #include "Kelvra/views/overview/OverviewView.h"
 #include "Kelvra/views/root/AppCommands.h"
 #include "Kelvra/views/root/Sidebar.h"
+#include "Kelvra/views/sensors/SensorsView.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -51,15 +53,13 @@ RootView::RootView(AppModel& model, ViewState& viewState, const AppCommands& com
 }
 
 Page* RootView::makePage() const {
-    if (viewState_.destination() == Destination::overview)
-        return new OverviewView(model_, viewState_, showDetail_);
-    if (viewState_.destination() == Destination::battery)
-        return new BatteryView(model_);
-    if (viewState_.destination() == Destination::fans)
-        return new FansView(model_, showDetail_);
-    auto* const page = new Page(title(viewState_.destination()));
-    page->setBody(new QWidget);
-    return page;
+    switch (viewState_.destination()) {
+    case Destination::overview: break;
+    case Destination::sensors: return new SensorsView(model_, showDetail_);
+    case Destination::fans: return new FansView(model_, showDetail_);
+    case Destination::battery: return new BatteryView(model_);
+    }
+    return new OverviewView(model_, viewState_, showDetail_);
 }
 
 void RootView::showSelectedPage() {
@@ -76,6 +76,12 @@ void RootView::showSelectedPage() {
     page_->show();
 }
 
-void RootView::presentSheet(const DetailTarget&) {}
+void RootView::presentSheet(const DetailTarget& target) {
+    if (sheet_)
+        sheet_->close();
+    sheet_ = new HistoryDetailView(model_, viewState_, target, this);
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    sheet_->open();
+}
 
 } // namespace kelvra
