@@ -3,6 +3,8 @@
 #include "Kelvra/views/components/layout/Stack.h"
 #include "Kelvra/views/components/theme/Painting.h"
 
+#include <QPaintEvent>
+
 namespace kelvra {
 
 Card::Card() {
@@ -14,9 +16,13 @@ Card::Card(QWidget* content, int padding) : Card() {
     setContent(*this, content);
 }
 
-void Card::paintEvent(QPaintEvent*) {
+void Card::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    drawCard(painter, rect());
+    // A tick changes only what is well inside, where there are no corners to work out.
+    if ((rect() - (QMargins() + cardRadius / 2)).contains(event->rect()))
+        painter.fillRect(event->rect(), themeColor(ColorRole::card));
+    else
+        drawCard(painter, rect());
 }
 
 } // namespace kelvra

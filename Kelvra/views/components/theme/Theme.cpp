@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QThreadPool>
 #include <QToolTip>
 
 #include <map>
@@ -90,6 +91,8 @@ Theme::Theme(Appearance& appearance) : subscription_(appearance.onChange([&appea
     QApplication::setWindowIcon(applicationIcon());
     QToolTip::setFont(fonts::subheadline);
     follow(appearance);
+    // Qt shares even a small shape out among the pool's threads, and waking them costs more than painting it.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool isDarkTheme() {
