@@ -8,6 +8,8 @@ namespace kelvra {
 FanGauge::FanGauge(int diameter, double lineWidth) : lineWidth_(lineWidth) {
     // It has no name, so it says nothing itself, while what is put in its middle is still read out.
     setFixedSize(diameter, diameter);
+    // Else a spacer in its middle would stretch the stacks around it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void FanGauge::setLoad(double load, ColorRole tint) {

@@ -30,6 +30,7 @@ Popover::Popover(QWidget& anchor, QWidget* content, int width) : QWidget(&anchor
     // Room for the arrow on either side, so that the size does not depend on the place.
     setContentsMargins(0, arrowHeight, 0, arrowHeight);
     setFittedContent(*this, content, width);
+    content->setFocus(Qt::PopupFocusReason);
 }
 
 void Popover::paintEvent(QPaintEvent*) {

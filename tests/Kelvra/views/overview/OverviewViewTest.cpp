@@ -244,6 +244,8 @@ TEST_F(OverviewPage, ListsEveryMomentAndClearsThemOnlyOnceConfirmed) {
     EXPECT_TRUE(list.screen()->availableGeometry().contains(list.geometry()));
     EXPECT_THAT(layoutProblems(list), IsEmpty());
     saveScreenshot(list, "overview-moments");
+    pressKey(list, Qt::Key_Down);
+    EXPECT_GT(list.findChild<QScrollArea*>()->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(tabTo(named(list, "Clear History…")));
     pressKey(list, Qt::Key_Escape);
     EXPECT_FALSE(QApplication::activePopupWidget());
