@@ -147,6 +147,8 @@ TEST_F(OnDesktopTest, ReopensWithoutATrayAndEntersEachTrayThatComesLater) {
 
 TEST_F(OnDesktopTest, ALateTrayOnTheBusGetsTheTextAndAMenuThatOpensThePanel) {
     PrivateBus bus;
+    // Qt leaks, once, what it learns by introspecting the tray.
+    const Subscription toleratesLeaks = withVariable("LSAN_OPTIONS", "detect_leaks=0");
     launch();
     closeMainWindow();
 
@@ -169,7 +171,9 @@ TEST_F(OnDesktopTest, ALateTrayOnTheBusGetsTheTextAndAMenuThatOpensThePanel) {
         toolTip.beginStructure();
         toolTip.asVariant(); // The icon's name,
         toolTip.asVariant(); // and its pictures.
-        return toolTip.asVariant() == QString("61°");
+        const QVariant title = toolTip.asVariant();
+        toolTip.endStructure();
+        return title == QString("61°");
     }));
 
     constexpr int firstMenuItem = 1;
