@@ -63,3 +63,16 @@ function(kelvra_bundle target flavour program)
         kelvra_sign(${target} ${KELVRA_APP_IDENTIFIER})
     endif()
 endfunction()
+
+# kelvra_simulated_variant(<target> <folder>)
+#
+# Makes the target the app of <build folder>/<folder>/Kelvra.app, which borrows the rest from the simulated bundle.
+function(kelvra_simulated_variant target folder)
+    set(bundle "${PROJECT_BINARY_DIR}/${folder}/Kelvra.app")
+    file(MAKE_DIRECTORY "${bundle}")
+    foreach(file IN ITEMS Info.plist brisko-app.helper.plist KelvraHelper)
+        file(CREATE_LINK "${PROJECT_BINARY_DIR}/simulated/Kelvra.app/${file}" "${bundle}/${file}" SYMBOLIC)
+    endforeach()
+    add_dependencies(${target} kelvra_simulated_helper)
+    kelvra_bundle(${target} ${folder} Kelvra)
+endfunction()

@@ -5,8 +5,8 @@
 
 namespace kelvra {
 
-SimulatedMachine::SimulatedMachine(DesktopServices& desktop)
-    : mac_(desktop.clock, SimulatedMac::sharedFolder()), power_(mac_, desktop.mainQueue),
+SimulatedMachine::SimulatedMachine(DesktopServices& desktop, const Clock& clock)
+    : mac_(clock, SimulatedMac::sharedFolder()), power_(mac_, desktop.mainQueue),
       serviceManager_(desktop.bundle.path, HelperConstants::daemonPlistName, mac_, desktop.mainQueue),
       scripts_(serviceManager_, desktop.mainQueue), restarter_(desktop.logger("restart")) {}
 

@@ -12,7 +12,9 @@ class SimulatedMachine final {
 public:
     static constexpr Edition edition{.title = "Kelvra (simulated Mac)", .folderName = "kelvra-sim"};
 
-    explicit SimulatedMachine(DesktopServices& desktop);
+    explicit SimulatedMachine(DesktopServices& desktop) : SimulatedMachine(desktop, desktop.clock) {}
+    /// The clock must agree with the system's by the time that the helper or any other program opens the Mac.
+    SimulatedMachine(DesktopServices& desktop, const Clock& clock);
 
     [[nodiscard]] SimulatedMac& mac() { return mac_; }
     [[nodiscard]] MachineServices services();

@@ -16,12 +16,12 @@ DesktopServices::DesktopServices(const Edition& edition, Bundle appBundle)
       workspace(QDBusConnection::sessionBus(), logger("workspace")),
       savesAtQuit_(application.onWillTerminate([this] { defaults.synchronize(); })) {}
 
-Platform DesktopServices::platformFor(const MachineServices& machine) {
+Platform DesktopServices::platformFor(const MachineServices& machine, Clock& appClock, Appearance& appAppearance) {
     return {.bundle = bundle,
             .user = {.loginName = loginName(),
                      .homeFolder = homeFolder(),
                      .applicationSupportFolder = machine.applicationSupportFolder},
-            .clock = clock,
+            .clock = appClock,
             .mainQueue = mainQueue,
             .log = log,
             .hardware = machine.hardware,
@@ -33,7 +33,7 @@ Platform DesktopServices::platformFor(const MachineServices& machine) {
             .scripts = machine.scripts,
             .restarter = machine.restarter,
             .application = application,
-            .appearance = appearance,
+            .appearance = appAppearance,
             .defaults = defaults,
             .dialogs = dialogs,
             .loginItem = loginItem,

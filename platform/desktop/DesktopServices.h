@@ -42,7 +42,11 @@ public:
     DesktopServices(const Edition& edition, Bundle appBundle);
 
     /// The whole platform, which this and the machine's services are to outlive.
-    [[nodiscard]] Platform platformFor(const MachineServices& machine);
+    [[nodiscard]] Platform platformFor(const MachineServices& machine) {
+        return platformFor(machine, clock, appearance);
+    }
+    /// With a time and a look that are not the desktop's.
+    [[nodiscard]] Platform platformFor(const MachineServices& machine, Clock& appClock, Appearance& appAppearance);
 
     /// Writes where the diagnostics report finds it.
     [[nodiscard]] Logger logger(std::string category) { return {log, logSubsystem, std::move(category)}; }

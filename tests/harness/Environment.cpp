@@ -17,14 +17,7 @@ public:
     void OnTestStart(const testing::TestInfo&) override { moveHouse(); }
 
 private:
-    void moveHouse() {
-        home_.emplace();
-        ::setenv("HOME", home_->path().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", home_->path().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (*home_ / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (*home_ / "config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (*home_ / "cache").c_str(), 1);
-    }
+    void moveHouse() { moveHomeTo(home_.emplace().path()); }
 
     std::optional<TemporaryFolder> home_;
 };
@@ -51,7 +44,15 @@ Subscription withTimeZone(const std::string& name) {
     return withVariable("TZ", name);
 }
 
-void isolateTests() {
+void moveHomeTo(const Path& folder) {
+    ::setenv("HOME", folder.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+}
+
+void leaveTheDesktop() {
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::setenv("TZ", "UTC", 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -60,6 +61,10 @@ void isolateTests() {
     for (const char* name :
          {"DISPLAY", "WAYLAND_DISPLAY", "SESSION_MANAGER", "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME"})
         ::unsetenv(name);
+}
+
+void isolateTests() {
+    leaveTheDesktop();
     testing::UnitTest::GetInstance()->listeners().Append(new PrivateHome);
 }
 

@@ -14,7 +14,11 @@ Subscription withLocale(const std::string& name);
 /// Such as "Europe/Berlin".
 Subscription withTimeZone(const std::string& name);
 
-/// Makes every test start in a home of its own, in `en_US` and UTC, with no display and no message bus.
+/// Makes it the home folder, and puts the user's other folders in it.
+void moveHomeTo(const Path& folder);
+/// From then on the process is in `en_US` and UTC, with no display and no message bus.
+void leaveTheDesktop();
+/// Leaves the desktop, and makes every test start in a home of its own.
 void isolateTests();
 
 [[nodiscard]] Path sourceFolder();
