@@ -21,6 +21,8 @@ public:
     [[nodiscard]] QMenu& makeMenu(QWidget& window) const;
     /// Settings, Close and Quit, for a window without a menu.
     void addShortcuts(QWidget& window) const;
+    /// For a sheet, which keeps the keys from its window.
+    void addQuitShortcut(QWidget& sheet) const { quitCommand(sheet); }
 
 private:
     void addNavigationCommands(QMenu& menu, QWidget& window) const;

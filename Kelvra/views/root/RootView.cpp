@@ -81,6 +81,7 @@ void RootView::presentSheet(const DetailTarget& target) {
         sheet_->close();
     sheet_ = new HistoryDetailView(model_, viewState_, target, this);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    commands_.addQuitShortcut(*sheet_);
     sheet_->open();
 }
 
