@@ -25,8 +25,11 @@ HelperService::~HelperService() {
 }
 
 void HelperService::startWatchdog() {
-    queue_->runAndWait([this] { scheduleWatchdog(); });
     log_.info("Helper started; client requirement: " + clientRequirement_);
+    queue_->runAndWait([this] {
+        scheduleWatchdog();
+        returnAbandonedFans();
+    });
 }
 
 void HelperService::terminate() {
@@ -58,6 +61,19 @@ bool HelperService::handle(const LinkMessage& request, std::function<void(LinkMe
             [&](RestoreSystemControlRequest) { replyFromQueue([this] { return returnFansToSystem("requested"); }); }},
         *decoded);
     return true;
+}
+
+void HelperService::returnAbandonedFans() {
+    if (ensureSession())
+        return;
+    session_->adoptAbandonedFans();
+    if (session_->isControlling()) {
+        returnFansToSystem("left by an earlier helper");
+    } else {
+        // The first command may be a long way off, and should find the controller as it is then.
+        session_.reset();
+        connection_.reset();
+    }
 }
 
 void HelperService::scheduleWatchdog() {

@@ -16,6 +16,7 @@ public:
     HelperService(std::string clientRequirement, SMCService& smc, Clock& clock, Log& log);
     ~HelperService() override;
 
+    /// Also hands back the fans that an earlier helper was holding when it was killed.
     void startWatchdog();
     /// Waits for the commands that came earlier, then hands the fans back for good: later commands are refused.
     void terminate();
@@ -26,6 +27,7 @@ public:
 
 private:
     // These run on the queue.
+    void returnAbandonedFans();
     void scheduleWatchdog();
     void watchdogTick();
     /// Why there is no session, when the controller cannot be opened.

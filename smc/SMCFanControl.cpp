@@ -69,6 +69,10 @@ bool SMCFanControl::isManual(int fan) const {
     return (legacyManualMask().value_or(0) >> fan & 1U) != 0;
 }
 
+bool SMCFanControl::isTestSwitchOn() const {
+    return smc_.number(testSwitchKey) == 1;
+}
+
 void SMCFanControl::setMode(FanMode mode, int fan) {
     if (const auto key = modeKey(fan))
         switchMode(*key, mode);
@@ -156,7 +160,11 @@ void SMCFanControl::setLegacyMode(FanMode mode, int fan) {
     if (!mask)
         throw SMCError::invalidFanData("FS! is unreadable");
     const unsigned bit = 1U << fan;
-    smc_.write(legacyMaskKey, mode == FanMode::manual ? *mask | bit : *mask & ~bit);
+    const unsigned wanted = mode == FanMode::manual ? *mask | bit : *mask & ~bit;
+    smc_.write(legacyMaskKey, wanted);
+    // A hand-back that only seemed to succeed would call off the watchdog.
+    if (legacyManualMask() != wanted)
+        writeUntilReadBack(legacyMaskKey, wanted);
 }
 
 } // namespace kelvra

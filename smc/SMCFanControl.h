@@ -24,6 +24,7 @@ public:
     [[nodiscard]] std::optional<SMCFanReading> reading(int fan) const;
     [[nodiscard]] std::vector<SMCFanReading> readings() const;
     [[nodiscard]] bool isManual(int fan) const;
+    [[nodiscard]] bool isTestSwitchOn() const;
 
     /// Blocks until the controller reads the mode back, or the attempts are used up.
     void setMode(FanMode mode, int fan);

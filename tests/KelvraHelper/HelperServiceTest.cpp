@@ -73,6 +73,20 @@ TEST_F(HelperServiceTest, WatchdogKeepsTryingAfterAFailedHandBack) {
     EXPECT_FALSE(holdsAFan());
 }
 
+TEST_F(HelperServiceTest, ANewHelperHandsBackWhatAKilledOneHadTaken) {
+    SMCConnection smc(mac.privilegedSMC());
+    const auto startAnother = [&] {
+        HelperService("never", mac.privilegedSMC(), clock, log).startWatchdog();
+        EXPECT_EQ(log.takeMessages().back(), "Fans returned to macOS (left by an earlier helper)");
+        EXPECT_FALSE(holdsAFan());
+        EXPECT_EQ(smc.number("Ftst"), 0);
+    };
+    call(SetTargetRequest{3000, 1});
+    startAnother();
+    smc.write("Ftst", 1);
+    startAnother();
+}
+
 TEST_F(HelperServiceTest, OnlyTheLastDisconnectWhileControllingHandsBack) {
     call(RestoreSystemControlRequest{});
     service.clientConnected();

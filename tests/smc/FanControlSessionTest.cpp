@@ -65,6 +65,13 @@ TEST_P(FanControlSessionTest, TheWatchdogCountsFromTheLastCommand) {
     EXPECT_EQ(session.checkWatchdog(clock.uptime() + 1h), Outcome::idle);
 }
 
+TEST_P(FanControlSessionTest, AHandBackThatDoesNotTakeIsAFailure) {
+    takeFans(3600);
+    mac.set("fault=mode-switch");
+    EXPECT_EQ(session.checkWatchdog(clock.uptime() + 21s), Outcome::restoreFailed);
+    EXPECT_TRUE(session.isControlling());
+}
+
 TEST_P(FanControlSessionTest, ABadCommandIsNeitherAppliedNorAHeartbeat) {
     const Instant start = clock.uptime();
     takeFans(3600);
@@ -88,6 +95,16 @@ TEST_P(FanControlSessionTest, FasterFansMakeTheCPUCooler) {
     clock.advance(5min);
     EXPECT_LT(mac.status().cpu, withSlowFans - 15);
     EXPECT_NEAR(mac.status().fans[0].rpm, 6000, 1);
+}
+
+TEST(FanControlSession, CommandsForOneFanAreNoHeartbeatForAnother) {
+    ManualClock clock;
+    SimulatedMac mac(clock);
+    SMCConnection smc(mac.privilegedSMC());
+    FanControlSession session(SMCFanControl(smc, clock), 20s);
+    session.setTarget(3600, 1, clock.uptime());
+    session.setTarget(3600, 0, clock.uptime() + 21s);
+    EXPECT_EQ(session.checkWatchdog(clock.uptime() + 21s), Outcome::returnedFans);
 }
 
 TEST(FanControlSession, KeepsTryingWhileTheHandBackFails) {
