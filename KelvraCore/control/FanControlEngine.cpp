@@ -43,7 +43,16 @@ void FanControlEngine::publish(T& property, std::type_identity_t<T> value) {
 }
 
 void FanControlEngine::update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done) {
-    if (isSuspended_ || isShutDown_ || snapshot.fans.empty()) {
+    if (!isActive() || !isHeldFanMissing(snapshot)) {
+        decide(settings, snapshot, std::move(done));
+        return;
+    }
+    // That fan would stay at its last speed, however hot the Mac became. The others are needed whatever comes of this.
+    giveUpOnLimits([this, settings, snapshot, done = std::move(done)] { decide(settings, snapshot, done); });
+}
+
+void FanControlEngine::decide(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done) {
+    if (!isActive() || snapshot.fans.empty()) {
         done();
         return;
     }
@@ -80,9 +89,7 @@ void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mo
         fail(NeedsHelper());
         done();
     } else if (!std::ranges::all_of(fans, &FanStatus::hasKnownLimits)) {
-        const Failed failure{"This Mac didn't report its fans' speed limits"};
-        fail(failure);
-        handBack(failure, Failed{handBackFailure}, std::move(done));
+        giveUpOnLimits(std::move(done));
     } else {
         const bool isHeatProtection =
             mode == CoolingMode::automatic || (planner_.isInEmergency() && mode != CoolingMode::max);
@@ -91,9 +98,22 @@ void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mo
     }
 }
 
+bool FanControlEngine::isHeldFanMissing(const HardwareSnapshot& snapshot) const {
+    return commander_.canControlFans() && std::ranges::any_of(heldFans_, [&](int index) {
+               return std::ranges::find(snapshot.fans, index, &FanStatus::index) == snapshot.fans.end();
+           });
+}
+
+void FanControlEngine::giveUpOnLimits(Done done) {
+    const Failed failure{"This Mac didn't report its fans' speed limits"};
+    fail(failure);
+    handBack(failure, Failed{handBackFailure}, std::move(done));
+}
+
 void FanControlEngine::commandNextFan(const std::shared_ptr<Round>& round) {
     const FanStatus& fan = round->fans[round->next++];
     mayBeControlling_ = true;
+    heldFans_.insert(fan.index);
     ++commandsSent_;
     commander_.setTarget(fan.rpmForSpeed(round->speed), fan.index,
                          lifetime_.guarding([this, round](const auto& failure) { commandAnswered(round, failure); }));
@@ -125,8 +145,10 @@ void FanControlEngine::handBack(State onSuccess, State onFailure, Done done) {
          onFailure = std::move(onFailure), done = std::move(done)](const std::optional<std::string>& failure) {
             // A command that went out meanwhile takes the fans again, so this answer says nothing about them.
             if (commandsSent == commandsSent_) {
-                if (!failure)
+                if (!failure) {
                     mayBeControlling_ = false;
+                    heldFans_.clear();
+                }
                 if (generation == generation_)
                     publish(state_, failure ? onFailure : onSuccess);
             }

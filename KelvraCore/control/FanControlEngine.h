@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -56,7 +57,8 @@ public:
     [[nodiscard]] std::optional<double> curveTemperature() const { return curveTemperature_; }
     [[nodiscard]] bool heatProtectionActive() const { return heatProtectionActive_; }
 
-    /// One tick. Does nothing while suspended, or when the snapshot lists no fans.
+    /// One tick. Does nothing while suspended. A held fan that is missing from the snapshot first has all fans handed
+    /// back; beyond that, a snapshot without fans is ignored.
     void update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
     /// Hands the fans back and ignores updates until `resume`. An update in flight sends and publishes nothing more.
     void suspend(Done done);
@@ -67,8 +69,12 @@ public:
 private:
     struct Round;
 
+    [[nodiscard]] bool isActive() const { return !isSuspended_ && !isShutDown_; }
+    void decide(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
     void leaveToSystem(SystemControl::Reason reason, Done done);
     void takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans, Done done);
+    [[nodiscard]] bool isHeldFanMissing(const HardwareSnapshot& snapshot) const;
+    void giveUpOnLimits(Done done);
     void commandNextFan(const std::shared_ptr<Round>& round);
     void commandAnswered(const std::shared_ptr<Round>& round, const std::optional<std::string>& failure);
     void handBack(State onSuccess, State onFailure, Done done);
@@ -88,6 +94,8 @@ private:
 
     /// True at first, because an earlier run may have left the fans held.
     bool mayBeControlling_ = true;
+    /// Those that were commanded since the last hand-back that succeeded.
+    std::set<int> heldFans_;
     bool isSuspended_ = false;
     bool isShutDown_ = false;
     /// Counts the interruptions by sleep and quit.

@@ -151,6 +151,22 @@ TEST_F(FanControlEngineTest, IgnoresASnapshotWithoutFans) {
     EXPECT_THAT(tick(CoolingMode::fixed), ElementsAre("fan 0 at 3100", "fan 2 at 3500"));
 }
 
+TEST_F(FanControlEngineTest, HandsBackWhenAHeldFanIsMissingFromTheSnapshot) {
+    tick(CoolingMode::max);
+    snapshot.fans.pop_back();
+    begin(CoolingMode::max);
+    commander.answer("refused");
+    commander.answer();
+    EXPECT_THAT(takeSent(), ElementsAre("restore", "fan 0 at 5000"));
+    EXPECT_THAT(tick(CoolingMode::max), ElementsAre("restore", "fan 0 at 5000"));
+    EXPECT_THAT(tick(CoolingMode::max), ElementsAre("fan 0 at 5000"));
+
+    snapshot.fans.clear();
+    EXPECT_THAT(tick(CoolingMode::max), ElementsAre("restore"));
+    EXPECT_THAT(tick(CoolingMode::max), IsEmpty());
+    EXPECT_EQ(engine.state(), Engine::State(Engine::Failed{"This Mac didn't report its fans' speed limits"}));
+}
+
 TEST_F(FanControlEngineTest, SleepWinsOverACommandInFlightHoweverThatEnds) {
     for (const auto& outcome : {std::optional<std::string>(), std::optional<std::string>("refused")}) {
         begin(CoolingMode::max);
