@@ -24,7 +24,7 @@ private:
 } // namespace
 
 Hardware ScriptedDevices::hardware() {
-    return {.smc = machine_.smc,
+    return {.smc = otherSMC ? *otherSMC : machine_.smc,
             .hid = *this,
             .registry = *this,
             .thermalPressure = machine_.thermalPressure,

@@ -21,6 +21,8 @@ public:
     /// Listed after the machine's own. The app sees a new temperature at its next tick, but a new sensor only when it
     /// searches again, and none of a category that the SMC covers: on the `bare` model a test decides on all of them.
     std::deque<HIDSensor> hidSensors;
+    /// Used in place of the machine's own by the apps that are made from now on. It must outlive them.
+    SMCService* otherSMC = nullptr;
 
     explicit ScriptedDevices(Hardware machine) : machine_(machine) {}
 

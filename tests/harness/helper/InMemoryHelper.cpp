@@ -183,7 +183,7 @@ bool InMemoryHelper::ensureRunning() {
         return false;
     }
     if (!process_)
-        process_ = std::make_unique<Process>(mac_.privilegedSMC(), clock_, log_);
+        process_ = std::make_unique<Process>(otherSMC ? *otherSMC : mac_.privilegedSMC(), clock_, log_);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "helper-protocol/HelperRequest.h"
 #include "platform/Log.h"
+#include "platform/SMCService.h"
 #include "platform/ScriptRunner.h"
 #include "platform/ServiceManager.h"
 #include "tests/harness/ManualClock.h"
@@ -23,6 +24,8 @@ public:
     Exit scriptExit;
     /// Answered in place of the real version, until the helper is unregistered or reset.
     std::optional<std::string> otherVersion;
+    /// Used in place of the Mac's own by the helpers that start from now on. It must outlive them.
+    SMCService* otherSMC = nullptr;
 
     InMemoryHelper(SimulatedMac& mac, ManualClock& clock, Log& log);
     ~InMemoryHelper() override;
@@ -30,6 +33,7 @@ public:
     [[nodiscard]] bool isRunning() const { return process_ != nullptr; }
     /// Requests wait, unseen by the helper, until it recovers or is ended. Its watchdog goes on.
     void hang() { isHung_ = true; }
+    [[nodiscard]] bool isHung() const { return isHung_; }
     void recover();
     /// Ends the helper without a hand-back. The next request starts another.
     void crash();
