@@ -93,8 +93,12 @@ void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mo
     } else {
         const bool isHeatProtection =
             mode == CoolingMode::automatic || (planner_.isInEmergency() && mode != CoolingMode::max);
-        commandNextFan(
-            std::make_shared<Round>(Round{fans, decision.speed, isHeatProtection, generation_, std::move(done)}));
+        const auto round =
+            std::make_shared<Round>(Round{fans, decision.speed, isHeatProtection, generation_, std::move(done)});
+        // A controller that will not switch one fan to manual will not let go of another either, so those that are
+        // held get their speed before anything can end the round.
+        std::ranges::stable_partition(round->fans, &FanStatus::isManual);
+        commandNextFan(round);
     }
 }
 

@@ -151,6 +151,11 @@ TEST_F(FanControlEngineTest, IgnoresASnapshotWithoutFans) {
     EXPECT_THAT(tick(CoolingMode::fixed), ElementsAre("fan 0 at 3100", "fan 2 at 3500"));
 }
 
+TEST_F(FanControlEngineTest, AFanThatIsHeldDoesNotWaitForOneThatMustBeSwitched) {
+    snapshot.fans[1].isManual = true;
+    EXPECT_THAT(tick(CoolingMode::max), ElementsAre("fan 2 at 6000", "fan 0 at 5000"));
+}
+
 TEST_F(FanControlEngineTest, HandsBackWhenAHeldFanIsMissingFromTheSnapshot) {
     tick(CoolingMode::max);
     snapshot.fans.pop_back();
