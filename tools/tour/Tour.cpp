@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace kelvra {
@@ -31,6 +32,12 @@ constexpr std::array pastHour{Stretch{9min, 0.1},           Stretch{7min, 0.35},
                               Stretch{11min, 0.15},         Stretch{6min, 0.5},           Stretch{13min, 0.2},
                               Stretch{2min, 0.12, adapter}, Stretch{90s, 0.55, adapter},  Stretch{2min, 0.2, adapter},
                               Stretch{90s, 0.35, adapter},  Stretch{1min, 0.25, adapter}, Stretch{2min, 0.5, adapter}};
+
+/// Work builds up and tails off.
+constexpr Seconds loadLag = 40s;
+
+/// High enough for the whole curve.
+constexpr QSize pictureSize{960, 800};
 
 constexpr double heatedCelsius = 80;
 /// Well above what the firmware would choose at that temperature.
@@ -57,14 +64,19 @@ void pressShortcut(QWidget& window, Qt::Key key) {
     pressKey(window, key, Qt::ControlModifier);
 }
 
-/// With its sheet, which is a window of its own.
+/// In its own shape, and with its sheet, which is a window of its own.
 QImage pictureOf(QWidget& window) {
-    QImage picture = window.grab().toImage();
-    if (QWidget* const sheet = QApplication::activeModalWidget()) {
+    QImage picture(window.size() * window.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(window.devicePixelRatio());
+    picture.fill(Qt::transparent);
+    for (QWidget* const layer : {&window, QApplication::activeModalWidget()}) {
+        if (!layer)
+            continue;
         QPainter painter(&picture);
-        painter.translate(window.mapFromGlobal(sheet->geometry().topLeft()));
-        painter.setClipRegion(sheet->mask());
-        painter.drawPixmap(0, 0, sheet->grab());
+        painter.translate(layer->geometry().topLeft() - window.geometry().topLeft());
+        if (!layer->mask().isEmpty())
+            painter.setClipRegion(layer->mask());
+        painter.drawPixmap(0, 0, layer->grab());
     }
     return picture;
 }
@@ -116,16 +128,17 @@ private:
     void passAnHour() {
         announce("Letting an hour of everyday work pass in time-lapse, so that the charts have a history.");
         const Seconds interval = model_.preferences().refreshInterval();
-        for (const Stretch& stretch : pastHour) {
-            machine_.mac().changeSettings([&](SimulatedSettings& settings) {
-                settings.load = stretch.load;
-                settings.power = stretch.power;
-            });
+        double load = pastHour.front().load;
+        for (const Stretch& stretch : pastHour)
             for (Seconds passed = 0s; passed < stretch.duration; passed += interval) {
+                load = std::lerp(load, stretch.load, interval / loadLag);
+                machine_.mac().changeSettings([&](SimulatedSettings& settings) {
+                    settings.load = load;
+                    settings.power = stretch.power;
+                });
                 clock_.leap(interval);
                 sampleNow();
             }
-        }
         clock_.leap(clock_.lag());
     }
 
@@ -165,6 +178,7 @@ private:
         announce("Pinning a sensor and taking a picture of every screen.");
         std::filesystem::remove_all(pictureFolder_);
         std::filesystem::create_directories(pictureFolder_);
+        showWindow(*window_, pictureSize);
         pinTheHottestSensor();
         picturePages();
         pictureSheet();
@@ -184,21 +198,25 @@ private:
             click(*window_, title(destination));
             await("the page", [&] { return widgetsNamed(*window_, title(destination)).size() > 1; });
             if (destination == Destination::overview)
-                await("the activity", [&] { return model_.cpuBusy().has_value(); });
+                awaitActivity();
             picture(*window_, verbatim(rawValue(destination)));
         }
     }
 
     void pictureSheet() {
         pressShortcut(*window_, Qt::Key_1);
+        awaitActivity();
         click(*window_, "CPU*");
         QWidget& sheet = windowShowing("Done");
         picture(*window_, "history");
+        click(sheet, "1 Hour");
+        picture(*window_, "history-hour");
         click(sheet, "Done");
     }
 
     void picturePanel() {
         QWidget& panel = app_.menuBarExtra().showPanel();
+        awaitActivity();
         picture(panel, "panel");
         pressKey(panel, Qt::Key_Escape);
     }
@@ -211,6 +229,11 @@ private:
             picture(settings, "settings-" + tab.toLower());
         }
         pressShortcut(settings, Qt::Key_W);
+    }
+
+    /// It takes two samples to tell which apps are busy.
+    void awaitActivity() const {
+        await("the activity", [&] { return model_.cpuBusy().has_value(); });
     }
 
     void picture(QWidget& window, const QString& name) {
