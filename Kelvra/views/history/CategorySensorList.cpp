@@ -9,6 +9,7 @@
 #include "Kelvra/views/components/layout/Surface.h"
 
 #include <QLayout>
+#include <QScrollBar>
 
 namespace kelvra {
 namespace {
@@ -44,6 +45,10 @@ CategorySensorList::CategorySensorList(const Preferences& preferences, OnSelect 
     ScrollView* const scroll = (new ScrollView(grid_))->fittingUpTo(132);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     add(scroll);
+    // The scroll bar floats over the content, where it would touch the last column's temperatures.
+    const QScrollBar* const bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this,
+            [this, bar] { grid_->setContentsMargins(0, 0, bar->maximum() > 0 ? bar->sizeHint().width() : 0, 0); });
 }
 
 std::vector<SensorReading> CategorySensorList::hottestFirst(std::vector<SensorReading> readings,

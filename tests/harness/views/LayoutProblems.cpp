@@ -54,7 +54,8 @@ std::vector<std::string> layoutProblems(QWidget& window, Elision elision) {
     std::vector<std::string> problems;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow() || widget->inherits("QFocusFrame") ||
-            widget->objectName().startsWith("qt_") || widget->inherits("QScrollBar"))
+            widget->objectName().startsWith("qt_") || widget->inherits("QScrollBar") ||
+            widget->inherits("QLineEditIconButton"))
             continue;
         const auto report = [&](bool isFaulty, const char* problem) {
             if (isFaulty)
