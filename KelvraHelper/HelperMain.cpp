@@ -31,7 +31,7 @@ void runHelper(const HelperPlatform& platform) {
 
     int received = 0;
     sigwait(&termination, &received);
-    service.terminate();
+    service.handleTerminationSignal();
 }
 
 } // namespace kelvra

@@ -32,7 +32,7 @@ void HelperService::startWatchdog() {
     });
 }
 
-void HelperService::terminate() {
+void HelperService::handleTerminationSignal() {
     queue_->runAndWait([this] {
         hasTerminated_ = true;
         returnFansToSystem("terminating");

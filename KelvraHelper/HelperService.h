@@ -19,7 +19,7 @@ public:
     /// Also hands back the fans that an earlier helper was holding when it was killed.
     void startWatchdog();
     /// Waits for the commands that came earlier, then hands the fans back for good: later commands are refused.
-    void terminate();
+    void handleTerminationSignal();
 
     void clientConnected() override;
     void clientDisconnected() override;

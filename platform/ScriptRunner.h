@@ -16,7 +16,7 @@ public:
     };
 
     virtual ~ScriptRunner() = default;
-    virtual void run(const std::string& script, std::function<void(Exit)> completion) = 0;
+    virtual void runAppleScript(const std::string& script, std::function<void(Exit)> completion) = 0;
 };
 
 } // namespace kelvra

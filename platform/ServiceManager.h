@@ -26,7 +26,7 @@ public:
     /// Also stops the daemon, with SIGTERM.
     virtual void unregisterDaemon(const std::string& plistName, Completion completion) = 0;
     /// Takes the user to where daemons are approved.
-    virtual void openLoginItemsSettings() = 0;
+    virtual void openSystemSettingsLoginItems() = 0;
 };
 
 } // namespace kelvra

@@ -62,7 +62,7 @@ bool SMCConnection::contains(SMCKey key) {
 
 SMCValue SMCConnection::read(SMCKey key) {
     const std::scoped_lock lock(mutex_);
-    const Reply reply = loadValue(key);
+    const Reply reply = readUnlocked(key);
     reply.throwIfFailed(key);
     const auto bytes = reply.value();
     return {.key = key, .info = *reply.info, .bytes = {bytes.begin(), bytes.end()}};
@@ -70,7 +70,7 @@ SMCValue SMCConnection::read(SMCKey key) {
 
 std::optional<double> SMCConnection::number(SMCKey key) {
     const std::scoped_lock lock(mutex_);
-    const Reply reply = loadValue(key);
+    const Reply reply = readUnlocked(key);
     return reply.succeeded() ? SMCCodec::decode(reply.value(), reply.info->dataType) : std::nullopt;
 }
 
@@ -80,7 +80,7 @@ void SMCConnection::write(SMCKey key, std::span<const std::uint8_t> bytes) {
         throw SMCError::invalidSize(key.name(), request.keyInfoSize, bytes.size());
     std::ranges::copy(bytes, request.bytes.begin());
     const std::scoped_lock lock(mutex_);
-    call(request).throwIfFailed(key);
+    callSMC(request).throwIfFailed(key);
 }
 
 void SMCConnection::write(SMCKey key, double value) {
@@ -99,7 +99,7 @@ std::uint32_t SMCConnection::keyCount() {
 
 SMCKey SMCConnection::keyAt(std::uint32_t index) {
     const std::scoped_lock lock(mutex_);
-    const Reply reply = call({.command = SMCCommand::keyAtIndex, .index = index});
+    const Reply reply = callSMC({.command = SMCCommand::keyAtIndex, .index = index});
     reply.throwIfFailed(std::nullopt);
     return SMCKey(reply.record.key);
 }
@@ -107,14 +107,16 @@ SMCKey SMCConnection::keyAt(std::uint32_t index) {
 std::vector<SMCKey> SMCConnection::allKeys() {
     std::vector<SMCKey> keys;
     for (std::uint32_t index = 0, count = keyCount(); index < count; ++index) {
-        const std::scoped_lock lock(mutex_);
-        if (const Reply reply = call({.command = SMCCommand::keyAtIndex, .index = index}); reply.succeeded())
-            keys.emplace_back(reply.record.key);
+        try {
+            keys.push_back(keyAt(index));
+        } catch (const SMCError&) {
+            // One key without a name must not cost the others.
+        }
     }
     return keys;
 }
 
-SMCConnection::Reply SMCConnection::call(const SMCCallRecord& request) {
+SMCConnection::Reply SMCConnection::callSMC(const SMCCallRecord& request) {
     SMCRecordBytes output{};
     const DriverReturn status = client_->call(recordSelector, std::bit_cast<SMCRecordBytes>(request), output);
     return {.status = status, .record = std::bit_cast<SMCCallRecord>(output)};
@@ -123,7 +125,7 @@ SMCConnection::Reply SMCConnection::call(const SMCCallRecord& request) {
 SMCConnection::Reply SMCConnection::loadInfo(SMCKey key) {
     if (const auto cached = infoCache_.find(key.code); cached != infoCache_.end())
         return {.info = &cached->second};
-    Reply reply = call({.key = key.code, .command = SMCCommand::keyInfo});
+    Reply reply = callSMC({.key = key.code, .command = SMCCommand::keyInfo});
     if (reply.succeeded())
         reply.info = &(infoCache_[key.code] = {.size = reply.record.keyInfoSize,
                                                .dataType = SMCFourCC::decode(reply.record.keyInfoType),
@@ -131,11 +133,11 @@ SMCConnection::Reply SMCConnection::loadInfo(SMCKey key) {
     return reply;
 }
 
-SMCConnection::Reply SMCConnection::loadValue(SMCKey key) {
+SMCConnection::Reply SMCConnection::readUnlocked(SMCKey key) {
     const Reply lookup = loadInfo(key);
     if (!lookup.succeeded())
         return lookup;
-    Reply reply = call({.key = key.code, .keyInfoSize = lookup.info->size, .command = SMCCommand::readKey});
+    Reply reply = callSMC({.key = key.code, .keyInfoSize = lookup.info->size, .command = SMCCommand::readKey});
     reply.info = lookup.info;
     return reply;
 }

@@ -35,9 +35,9 @@ private:
     struct Reply;
 
     // These need the mutex held. They do not throw: some Macs lack keys that every sample asks for.
-    [[nodiscard]] Reply call(const SMCCallRecord& request);
+    [[nodiscard]] Reply callSMC(const SMCCallRecord& request);
     [[nodiscard]] Reply loadInfo(SMCKey key);
-    [[nodiscard]] Reply loadValue(SMCKey key);
+    [[nodiscard]] Reply readUnlocked(SMCKey key);
 
     std::mutex mutex_;
     std::unique_ptr<SMCUserClient> client_;

@@ -20,34 +20,34 @@ ActivitySampler::ActivitySampler(ProcessTable& processes, Clock& clock, Queue& m
       monitor_(clock, mainQueue, "kelvra-activity", std::ref(processes)) {}
 
 Subscription ActivitySampler::watch() {
-    if (++watchers_ == 1) {
-        lastSample_.reset();
-        sample();
+    if (++activityWatchers_ == 1) {
+        lastActivitySample_.reset();
+        sampleActivity();
     }
     return Subscription(lifetime_.guarding([this] {
-        if (--watchers_ == 0)
+        if (--activityWatchers_ == 0)
             publish({}, std::nullopt);
     }));
 }
 
 bool ActivitySampler::isDue() const {
-    if (watchers_ > 0)
+    if (activityWatchers_ > 0)
         return sinceLastSample() >= watchedInterval;
     return hotMoments_.wantsActivity() && sinceLastSample() >= hotMomentInterval;
 }
 
-Task<> ActivitySampler::sample() {
+Task<> ActivitySampler::sampleActivity() {
     if (sinceLastSample() > resetGap)
         monitor_.call(&ActivityMonitor::reset);
-    lastSample_ = clock_.uptime();
+    lastActivitySample_ = clock_.uptime();
     const Date now = clock_.now();
     const auto apps = co_await monitor_.call(&ActivityMonitor::sample, now);
     if (!apps)
         co_return;
-    if (watchers_ > 0)
+    if (activityWatchers_ > 0)
         show(*apps);
     hotMoments_.record(*apps);
-    log_.debug(fmt::format("Sampled app activity ({} visible view(s), hot moment: {})", watchers_,
+    log_.debug(fmt::format("Sampled app activity ({} visible view(s), hot moment: {})", activityWatchers_,
                            hotMoments_.wantsActivity()));
 }
 
@@ -70,7 +70,7 @@ void ActivitySampler::publish(std::vector<AppActivity> topApps, std::optional<do
 }
 
 Seconds ActivitySampler::sinceLastSample() const {
-    return lastSample_ ? clock_.uptime() - *lastSample_ : Seconds::max();
+    return lastActivitySample_ ? clock_.uptime() - *lastActivitySample_ : Seconds::max();
 }
 
 } // namespace kelvra

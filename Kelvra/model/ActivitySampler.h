@@ -23,7 +23,7 @@ public:
     /// The first watcher starts a sample at once, and the last one takes the results with it.
     Subscription watch();
     [[nodiscard]] bool isDue() const;
-    Task<> sample();
+    Task<> sampleActivity();
 
 Q_SIGNALS:
     void topAppsChanged();
@@ -37,8 +37,8 @@ private:
     const Clock& clock_;
     HotMomentRecorder& hotMoments_;
     Logger log_;
-    int watchers_ = 0;
-    std::optional<Instant> lastSample_;
+    int activityWatchers_ = 0;
+    std::optional<Instant> lastActivitySample_;
     std::vector<AppActivity> topApps_;
     std::optional<double> cpuBusy_;
     Actor<ActivityMonitor> monitor_;

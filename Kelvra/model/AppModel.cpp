@@ -50,7 +50,8 @@ void AppModel::start() {
     if (!observers_.empty())
         return;
     insights_.load();
-    observeSystem();
+    observeWorkspace();
+    powerSourceNotification_ = platform_.powerSupply.onChange([this] { powerSourceChanged(); });
     powerSourceChanged();
     startLoop();
 }
@@ -58,11 +59,11 @@ void AppModel::start() {
 void AppModel::shutdown() {
     loop_.stop();
     cooling_.shutdown();
-    insights_.save();
+    insights_.saveInsights();
     logger_.close();
 }
 
-void AppModel::observeSystem() {
+void AppModel::observeWorkspace() {
     observers_.push_back(platform_.sleep.onWillSleep([this](const SleepWatcher::Delay& delay) {
         // The completion holds the delay, so the machine stays awake until the fans are back.
         cooling_.suspend([delay] {});
@@ -72,7 +73,6 @@ void AppModel::observeSystem() {
         cancelPendingSleep();
     }));
     observers_.push_back(platform_.application.onDidBecomeActive([this] { helper_.refreshStatus(); }));
-    observers_.push_back(platform_.powerSupply.onChange([this] { powerSourceChanged(); }));
 }
 
 void AppModel::powerSourceChanged() {
@@ -111,9 +111,9 @@ Task<> AppModel::rereadBattery() {
 Task<> AppModel::tick() {
     const MachineSample sample = co_await takeSample();
     publish(sample);
-    insights_.record(sample, controllerToLearnFrom());
+    insights_.recordCoolingSample(sample, controllerToLearnFrom());
     if (activity_.isDue())
-        co_await activity_.sample();
+        co_await activity_.sampleActivity();
     co_await updateFans();
     alerts_.evaluate(liveSnapshot_, preferences_);
     if (preferences_.loggingEnabled() && logger_.isDue(liveSnapshot_.date, preferences_.loggingInterval()))
@@ -158,10 +158,10 @@ Task<> AppModel::updateFans() {
     co_await updated;
 
     std::string status = coolingStatusText(cooling_.state());
-    if (status == lastCoolingStatus_)
+    if (status == lastCoolingState_)
         co_return;
-    lastCoolingStatus_ = std::move(status);
-    log_.notice(fmt::format("Fan control: {} (mode {})", lastCoolingStatus_, rawValue(preferences_.cooling().mode)));
+    lastCoolingState_ = std::move(status);
+    log_.notice(fmt::format("Fan control: {} (mode {})", lastCoolingState_, rawValue(preferences_.cooling().mode)));
 }
 
 void AppModel::setThermalState(ThermalState state) {

@@ -101,7 +101,7 @@ Q_SIGNALS:
     void coolingChanged();
 
 private:
-    void observeSystem();
+    void observeWorkspace();
     void powerSourceChanged();
     void applyPowerProfile();
     Task<> startLoop();
@@ -138,9 +138,10 @@ private:
     MenuBarContent menuBarContent_;
     std::int64_t displayRevision_ = 0;
     int visibleViews_ = 0;
-    std::string lastCoolingStatus_;
+    std::string lastCoolingState_;
     std::optional<PowerSource> powerSource_;
     std::vector<Subscription> observers_;
+    Subscription powerSourceNotification_;
     Lifetime lifetime_;
 };
 

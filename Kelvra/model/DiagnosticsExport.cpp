@@ -23,12 +23,16 @@ std::string percentText(double fraction) {
     return fmt::format("{}%", roundedToInteger(fraction * 100));
 }
 
+std::string formatCurvePoint(CurvePoint point) {
+    return fmt::format("{}°={}", roundedToInteger(std::trunc(point.temperature)), percentText(point.speed));
+}
+
 std::string curveText(const CoolingSettings& settings) {
     if (settings.preset != CurvePreset::custom)
         return std::string(rawValue(settings.preset));
     std::string text = "custom:";
     for (const CurvePoint& point : settings.customCurve.points())
-        text += fmt::format(" {}°={}", roundedToInteger(std::trunc(point.temperature)), percentText(point.speed));
+        text += ' ' + formatCurvePoint(point);
     return text;
 }
 

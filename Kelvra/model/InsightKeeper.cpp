@@ -16,16 +16,16 @@ constexpr Seconds saveInterval = 1h;
 } // namespace
 
 InsightKeeper::InsightKeeper(Path file, const Clock& clock, Logger log)
-    : file_(std::move(file), clock), clock_(clock), log_(std::move(log)), lastSave_(clock.uptime()) {}
+    : file_(std::move(file), clock), clock_(clock), log_(std::move(log)), lastInsightsSave_(clock.uptime()) {}
 
 std::optional<CoolingComparison> InsightKeeper::comparison(const CoolingSettings& settings) const {
     const CoolingController controller = learningController(settings).value_or(CoolingController::macOS());
     const Date now = clock_.now();
     const auto hour = roundedToInteger(std::trunc(now.time_since_epoch() / 1h));
     std::string key = fmt::format("{}|{}|{}", controller.key(), insights_.cooling.entries.size(), hour);
-    if (key != cachedComparison_.key)
-        cachedComparison_ = {std::move(key), insights_.cooling.comparison(controller, now, Calendar::current())};
-    return cachedComparison_.value;
+    if (key != comparisonCache_.key)
+        comparisonCache_ = {std::move(key), insights_.cooling.comparison(controller, now, Calendar::current())};
+    return comparisonCache_.value;
 }
 
 void InsightKeeper::load() {
@@ -36,18 +36,19 @@ void InsightKeeper::load() {
                                setAside ? setAside->filename().string() : "nowhere", *problem));
 }
 
-void InsightKeeper::record(const MachineSample& sample, const std::optional<CoolingController>& controller) {
+void InsightKeeper::recordCoolingSample(const MachineSample& sample,
+                                        const std::optional<CoolingController>& controller) {
     using Throttling = HotMomentRecorder::Throttling;
     const auto throttling = isThrottling(sample.thermalState) ? Throttling::yes : Throttling::no;
     if (const auto moment = hotMoments_.update(sample.snapshot, throttling)) {
         insights_.add(*moment);
-        hasChanged_ = true;
-        save();
+        insightsChanged_ = true;
+        saveInsights();
     }
-    recordCooling(sample, controller);
+    learnCooling(sample, controller);
 }
 
-void InsightKeeper::recordCooling(const MachineSample& sample, const std::optional<CoolingController>& controller) {
+void InsightKeeper::learnCooling(const MachineSample& sample, const std::optional<CoolingController>& controller) {
     const auto& watts = sample.snapshot.systemPower;
     const auto load = !watts && sample.cpuLoad ? cpuShare_.update(*sample.cpuLoad) : watts;
     const auto cooling = coolingSampler_.add(sample.snapshot, load, controller);
@@ -55,25 +56,25 @@ void InsightKeeper::recordCooling(const MachineSample& sample, const std::option
         return;
     const auto kind = watts ? CoolingLog::LoadKind::watts : CoolingLog::LoadKind::cpuShare;
     insights_.cooling.add(*cooling, kind, Calendar::current());
-    hasChanged_ = true;
+    insightsChanged_ = true;
     log_.debug(fmt::format("Cooling sample: load {:.1f}, rise {:.1f}", cooling->load, cooling->rise));
-    if (clock_.uptime() - lastSave_ >= saveInterval)
-        save();
+    if (clock_.uptime() - lastInsightsSave_ >= saveInterval)
+        saveInsights();
 }
 
 void InsightKeeper::clearHotMoments() {
     insights_.clearMoments();
-    hasChanged_ = true;
-    save();
+    insightsChanged_ = true;
+    saveInsights();
 }
 
-void InsightKeeper::save() {
-    if (!hasChanged_)
+void InsightKeeper::saveInsights() {
+    if (!insightsChanged_)
         return;
     try {
         file_.save(insights_);
-        hasChanged_ = false;
-        lastSave_ = clock_.uptime();
+        insightsChanged_ = false;
+        lastInsightsSave_ = clock_.uptime();
     } catch (const std::exception& error) {
         log_.error(fmt::format("Saving insights failed: {}", error.what()));
     }

@@ -25,10 +25,10 @@ public:
 
     void load();
     /// `controller` is who has been cooling since the last sample; empty when nothing can be learned from it.
-    void record(const MachineSample& sample, const std::optional<CoolingController>& controller);
+    void recordCoolingSample(const MachineSample& sample, const std::optional<CoolingController>& controller);
     void clearHotMoments();
     /// Writes what has changed. After a failure, which is logged, the next call tries again.
-    void save();
+    void saveInsights();
 
 private:
     struct CachedComparison {
@@ -36,7 +36,7 @@ private:
         std::optional<CoolingComparison> value;
     };
 
-    void recordCooling(const MachineSample& sample, const std::optional<CoolingController>& controller);
+    void learnCooling(const MachineSample& sample, const std::optional<CoolingController>& controller);
 
     InsightsFile file_;
     const Clock& clock_;
@@ -45,9 +45,9 @@ private:
     HotMomentRecorder hotMoments_;
     CoolingSampler coolingSampler_;
     CPUShareMeter cpuShare_;
-    bool hasChanged_ = false;
-    Instant lastSave_;
-    mutable CachedComparison cachedComparison_;
+    bool insightsChanged_ = false;
+    Instant lastInsightsSave_;
+    mutable CachedComparison comparisonCache_;
 };
 
 } // namespace kelvra

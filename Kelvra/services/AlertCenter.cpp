@@ -12,6 +12,24 @@ QString temperatureText(const SensorReading& reading, TemperatureUnit unit) {
     return verbatim(format(unit, reading.celsius, 0, UnitLetter::hidden));
 }
 
+Notification alert(const QString& title, const QString& body) {
+    return {.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
+            .title = title.toStdString(),
+            .body = body.toStdString()};
+}
+
+Notification processorAlert(const SensorReading& reading, TemperatureUnit unit) {
+    return alert(
+        localized("%1 is at %2").arg(verbatim(reading.sensor.name), temperatureText(reading, unit)),
+        localized("It's been running hot for a while. Quit heavy apps you aren't using, and keep the vents clear."));
+}
+
+Notification batteryAlert(const SensorReading& reading, TemperatureUnit unit) {
+    return alert(
+        localized("Battery is warm (%1)").arg(temperatureText(reading, unit)),
+        localized("Heat ages batteries. Move your Mac somewhere cooler, and avoid charging it under heavy load."));
+}
+
 } // namespace
 
 AlertCenter::AlertCenter(NotificationCenter& notifications, const Bundle& bundle)
@@ -26,14 +44,11 @@ void AlertCenter::evaluate(const HardwareSnapshot& snapshot, const Preferences& 
 
     const auto chip = snapshot.hottest({SensorCategory::cpu, SensorCategory::gpu});
     if (chip && processor_.advance(chip->celsius, preferences.alertThreshold(), snapshot.date))
-        post(localized("%1 is at %2").arg(verbatim(chip->sensor.name), temperatureText(*chip, preferences.unit())),
-             localized(
-                 "It's been running hot for a while. Quit heavy apps you aren't using, and keep the vents clear."));
+        post(processorAlert(*chip, preferences.unit()));
 
     const auto cell = snapshot.hottest({SensorCategory::battery});
     if (cell && battery_.advance(cell->celsius, batteryLimit, snapshot.date))
-        post(localized("Battery is warm (%1)").arg(temperatureText(*cell, preferences.unit())),
-             localized("Heat ages batteries. Move your Mac somewhere cooler, and avoid charging it under heavy load."));
+        post(batteryAlert(*cell, preferences.unit()));
 }
 
 bool AlertCenter::Watch::advance(double celsius, double limit, Date now) {
@@ -46,11 +61,9 @@ bool AlertCenter::Watch::advance(double celsius, double limit, Date now) {
     return true;
 }
 
-void AlertCenter::post(const QString& title, const QString& body) {
+void AlertCenter::post(const Notification& notification) {
     if (canPost_)
-        notifications_.post({.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
-                             .title = title.toStdString(),
-                             .body = body.toStdString()});
+        notifications_.post(notification);
 }
 
 } // namespace kelvra

@@ -32,7 +32,7 @@ private:
         [[nodiscard]] bool advance(double celsius, double limit, Date now);
     };
 
-    void post(const QString& title, const QString& body);
+    void post(const Notification& notification);
 
     NotificationCenter& notifications_;
     bool canPost_;

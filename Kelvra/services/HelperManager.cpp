@@ -51,19 +51,15 @@ HelperManager::HelperManager(ServiceConnector& connector, ServiceManager& servic
       client_(connector, mainQueue, [this] { handleConnectionLoss(); }) {}
 
 Task<> HelperManager::refreshStatus() {
-    Completion<LinkReply> probe;
-    client_.call(ProtocolVersionRequest(), probe.callback());
-    const LinkReply reply = co_await probe;
-
+    const std::optional<std::string> version = co_await helperProtocolVersion();
     Status found = Outdated();
-    if (std::holds_alternative<LinkFailure>(reply)) {
+    if (!version) {
         found = statusOfSilentHelper();
-    } else if (std::get<LinkMessage>(reply) == HelperConstants::protocolVersion) {
+    } else if (*version == HelperConstants::protocolVersion) {
         found = Ready();
         defaults_.set(lastWorkingBuildKey, currentBuild_);
     }
-    if (found != status_)
-        log_.notice("Helper: " + description(found));
+    logStatusChange(found);
     setStatus(std::move(found));
 }
 
@@ -85,7 +81,7 @@ Task<> HelperManager::install() {
     co_await refreshStatus();
     if (std::holds_alternative<RequiresApproval>(status_)) {
         setLastError(std::nullopt);
-        serviceManager_.openLoginItemsSettings();
+        serviceManager_.openSystemSettingsLoginItems();
     }
 }
 
@@ -102,7 +98,7 @@ Task<> HelperManager::resetHelper() {
     setLastError(std::nullopt);
     disconnectHelper();
     Completion<ScriptRunner::Exit> script;
-    scripts_.run(resetScript(), lifetime_.guarding(script.callback()));
+    scripts_.runAppleScript(resetScript(), lifetime_.guarding(script.callback()));
     const ScriptRunner::Exit exit = co_await script;
     if (exit.status == 0) {
         co_await install();
@@ -124,6 +120,19 @@ void HelperManager::restoreSystemControl(Reply reply) {
 void HelperManager::restoreSystemControlNow() {
     if (isReady())
         client_.callAndWait(RestoreSystemControlRequest(), quitTimeout);
+}
+
+Task<std::optional<std::string>> HelperManager::helperProtocolVersion() {
+    Completion<LinkReply> probe;
+    client_.call(ProtocolVersionRequest(), probe.callback());
+    const LinkReply reply = co_await probe;
+    const auto* const version = std::get_if<LinkMessage>(&reply);
+    co_return version ? std::optional(*version) : std::nullopt;
+}
+
+void HelperManager::logStatusChange(const Status& found) const {
+    if (found != status_)
+        log_.notice("Helper: " + description(found));
 }
 
 HelperManager::Status HelperManager::statusOfSilentHelper() const {
@@ -191,7 +200,7 @@ void HelperManager::setLastError(std::optional<QString> error) {
 
 std::string description(const HelperManager::Status& status) {
     if (const auto* const unavailable = std::get_if<HelperManager::Unavailable>(&status))
-        return fmt::format("unavailable(\"{}\")", unavailable->message.toStdString());
+        return fmt::format("unavailable({})", quotedText(unavailable->message.toStdString()));
     // In the order of the alternatives.
     constexpr std::array names{"unknown", "notInstalled", "requiresApproval", "ready", "outdated", "staleAfterUpdate"};
     static_assert(names.size() + 1 == std::variant_size_v<HelperManager::Status>);

@@ -80,6 +80,9 @@ Q_SIGNALS:
     void lastErrorChanged();
 
 private:
+    /// Empty when the helper does not answer.
+    Task<std::optional<std::string>> helperProtocolVersion();
+    void logStatusChange(const Status& found) const;
     [[nodiscard]] Status statusOfSilentHelper() const;
     Task<ServiceManager::Outcome> registerDaemon();
     Task<ServiceManager::Outcome> unregisterDaemon();

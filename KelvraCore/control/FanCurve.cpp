@@ -33,25 +33,34 @@ void checkNeighbours(CurvePoint previous, CurvePoint point) {
         throw DecodingError("Speed must never fall as temperature rises");
 }
 
-} // namespace
-
-FanCurve::FanCurve(std::vector<CurvePoint> points) : points_(std::move(points)) {
-    assert(points_.size() >= pointCountRange.lower);
-    for (CurvePoint& point : points_)
-        point = {clamped(point.temperature, temperatureRange), clamped(point.speed, speedRange)};
-    std::ranges::stable_sort(points_, {}, &CurvePoint::temperature);
-    for (std::size_t index = 1; index < points_.size(); ++index) {
-        const CurvePoint previous = points_[index - 1];
-        CurvePoint& point = points_[index];
-        point = {std::max(point.temperature, previous.temperature + minimumGap), std::max(point.speed, previous.speed)};
-    }
-}
-
-FanCurve FanCurve::validated(std::vector<CurvePoint> points) {
+void validate(const std::vector<CurvePoint>& points) {
     checkCount(points.size());
     std::ranges::for_each(points, checkRange);
     for (std::size_t index = 1; index < points.size(); ++index)
         checkNeighbours(points[index - 1], points[index]);
+}
+
+std::vector<CurvePoint> normalized(std::vector<CurvePoint> points) {
+    for (CurvePoint& point : points)
+        point = {clamped(point.temperature, FanCurve::temperatureRange), clamped(point.speed, FanCurve::speedRange)};
+    std::ranges::stable_sort(points, {}, &CurvePoint::temperature);
+    for (std::size_t index = 1; index < points.size(); ++index) {
+        const CurvePoint previous = points[index - 1];
+        CurvePoint& point = points[index];
+        point.temperature = std::max(point.temperature, previous.temperature + FanCurve::minimumGap);
+        point.speed = std::max(point.speed, previous.speed);
+    }
+    return points;
+}
+
+} // namespace
+
+FanCurve::FanCurve(std::vector<CurvePoint> points) : points_(normalized(std::move(points))) {
+    assert(points_.size() >= pointCountRange.lower);
+}
+
+FanCurve FanCurve::validated(std::vector<CurvePoint> points) {
+    validate(points);
     FanCurve curve;
     curve.points_ = std::move(points);
     return curve;

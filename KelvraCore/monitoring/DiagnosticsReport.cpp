@@ -34,17 +34,17 @@ private:
     std::string text_;
 };
 
-std::string controlText(const SystemFacts& facts, std::string_view name) {
-    const auto bytes = facts.controlText(name);
+std::string sysctlString(const SystemFacts& facts, std::string_view name) {
+    const auto bytes = facts.sysctlBytes(name);
     if (!bytes || bytes->empty())
         return "unknown";
     return std::string(trimmed(validUTF8(bytes->substr(0, bytes->find('\0'))), " \t"));
 }
 
 std::string coreSummary(const SystemFacts& facts) {
-    const auto performance = facts.controlInteger("hw.perflevel0.logicalcpu");
-    const auto efficiency = facts.controlInteger("hw.perflevel1.logicalcpu");
-    if (facts.controlInteger("hw.nperflevels") > 1 && performance && efficiency)
+    const auto performance = facts.sysctlInt("hw.perflevel0.logicalcpu");
+    const auto efficiency = facts.sysctlInt("hw.perflevel1.logicalcpu");
+    if (facts.sysctlInt("hw.nperflevels") > 1 && performance && efficiency)
         return fmt::format("{} ({} performance, {} efficiency)", facts.processorCount(), *performance, *efficiency);
     return std::to_string(facts.processorCount());
 }
@@ -65,8 +65,8 @@ std::string memoryText(std::uint64_t bytes) {
 void writeMac(ReportText& report, const HardwareMonitor& monitor) {
     const SystemFacts& facts = monitor.hardware().facts;
     report.section("Mac");
-    report.row("Model", controlText(facts, "hw.model"));
-    report.row("Chip", controlText(facts, "machdep.cpu.brand_string"));
+    report.row("Model", sysctlString(facts, "hw.model"));
+    report.row("Chip", sysctlString(facts, "machdep.cpu.brand_string"));
     report.row("Architecture", facts.architecture());
     report.row("Cores", coreSummary(facts));
     report.row("Memory", memoryText(facts.physicalMemoryBytes()));

@@ -49,7 +49,7 @@ std::optional<std::int32_t> coreCount(const Path& root, std::initializer_list<st
 
 } // namespace
 
-std::optional<std::string> LinuxFacts::controlText(std::string_view name) const {
+std::optional<std::string> LinuxFacts::sysctlBytes(std::string_view name) const {
     if (name == "hw.model") {
         const SysfsFolder sysfs(root_ / "sys");
         const auto product = sysfs.constant("class/dmi/id/product_name");
@@ -60,7 +60,7 @@ std::optional<std::string> LinuxFacts::controlText(std::string_view name) const 
     return std::nullopt;
 }
 
-std::optional<std::int32_t> LinuxFacts::controlInteger(std::string_view name) const {
+std::optional<std::int32_t> LinuxFacts::sysctlInt(std::string_view name) const {
     const auto performance = coreCount(root_, {"cpu_core", "apple_firestorm_pmu", "apple_avalanche_pmu"});
     const auto efficiency = coreCount(root_, {"cpu_atom", "apple_icestorm_pmu", "apple_blizzard_pmu"});
     if (name == "hw.nperflevels")

@@ -10,8 +10,8 @@ class LinuxFacts final : public SystemFacts {
 public:
     explicit LinuxFacts(Path root) : root_(std::move(root)) {}
 
-    [[nodiscard]] std::optional<std::string> controlText(std::string_view name) const override;
-    [[nodiscard]] std::optional<std::int32_t> controlInteger(std::string_view name) const override;
+    [[nodiscard]] std::optional<std::string> sysctlBytes(std::string_view name) const override;
+    [[nodiscard]] std::optional<std::int32_t> sysctlInt(std::string_view name) const override;
     [[nodiscard]] std::string architecture() const override;
     [[nodiscard]] int processorCount() const override;
     [[nodiscard]] std::uint64_t physicalMemoryBytes() const override;

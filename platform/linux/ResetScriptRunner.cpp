@@ -15,7 +15,7 @@ ScriptRunner::Exit exitOf(const ServiceManager::Outcome& outcome) {
 
 } // namespace
 
-void ResetScriptRunner::run(const std::string& script, std::function<void(Exit)> completion) {
+void ResetScriptRunner::runAppleScript(const std::string& script, std::function<void(Exit)> completion) {
     const auto label = labelToBootOut(script);
     if (!label)
         return completion({.status = 1, .errorOutput = "This script can't be run on this system."});

@@ -11,7 +11,7 @@ class ResetScriptRunner final : public ScriptRunner {
 public:
     explicit ResetScriptRunner(ServiceManager& serviceManager) : serviceManager_(serviceManager) {}
 
-    void run(const std::string& script, std::function<void(Exit)> completion) override;
+    void runAppleScript(const std::string& script, std::function<void(Exit)> completion) override;
 
 private:
     ServiceManager& serviceManager_;

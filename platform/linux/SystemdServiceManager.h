@@ -25,7 +25,7 @@ public:
     void registerDaemon(const std::string& plistName, Completion completion) override;
     void unregisterDaemon(const std::string& plistName, Completion completion) override;
     /// The password is all the approval that there is, so there is nothing to open.
-    void openLoginItemsSettings() override {}
+    void openSystemSettingsLoginItems() override {}
 
 private:
     void perform(std::function<Outcome()> change, Completion completion);

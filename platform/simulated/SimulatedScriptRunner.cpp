@@ -4,7 +4,7 @@
 
 namespace kelvra {
 
-void SimulatedScriptRunner::run(const std::string& script, std::function<void(Exit)> completion) {
+void SimulatedScriptRunner::runAppleScript(const std::string& script, std::function<void(Exit)> completion) {
     if (const auto label = labelToBootOut(script))
         serviceManager_.bootOut(*label, [completion = std::move(completion)] { completion({}); });
     else

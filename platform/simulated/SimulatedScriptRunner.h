@@ -11,7 +11,7 @@ public:
     SimulatedScriptRunner(SimulatedServiceManager& serviceManager, Queue& mainQueue)
         : serviceManager_(serviceManager), mainQueue_(mainQueue) {}
 
-    void run(const std::string& script, std::function<void(Exit)> completion) override;
+    void runAppleScript(const std::string& script, std::function<void(Exit)> completion) override;
 
 private:
     SimulatedServiceManager& serviceManager_;

@@ -63,7 +63,7 @@ void SimulatedServiceManager::unregisterDaemon(const std::string& plistName, Com
     });
 }
 
-void SimulatedServiceManager::openLoginItemsSettings() {
+void SimulatedServiceManager::openSystemSettingsLoginItems() {
     changeHelper(mac_, Helper::awaitingApproval, Helper::enabled);
 }
 

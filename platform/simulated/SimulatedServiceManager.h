@@ -22,7 +22,7 @@ public:
     void registerDaemon(const std::string& plistName, Completion completion) override;
     void unregisterDaemon(const std::string& plistName, Completion completion) override;
     /// Stands for the user who approves the daemon there.
-    void openLoginItemsSettings() override;
+    void openSystemSettingsLoginItems() override;
 
     /// Its connections must not outlive this.
     [[nodiscard]] ServiceConnector& connector() { return connector_; }

@@ -107,7 +107,7 @@ TEST_F(HelperServiceTest, OnlyTheLastDisconnectWhileControllingHandsBack) {
 
 TEST_F(HelperServiceTest, TerminationFollowsEarlierCommandsAndRefusesLaterOnes) {
     submit(SetTargetRequest{3000, 0});
-    service.terminate();
+    service.handleTerminationSignal();
     EXPECT_THAT(replies, ElementsAre(std::nullopt));
     EXPECT_NE(call(SetTargetRequest{3000, 1}), std::nullopt);
     EXPECT_FALSE(holdsAFan());

@@ -78,7 +78,7 @@ void HelperSetupCard::performPrimaryAction() {
     switch (nextStep(model_.helper().status()).action) {
     case SetupStep::Action::install: run(model_.helper().install()); break;
     case SetupStep::Action::reset: run(model_.helper().resetHelper()); break;
-    case SetupStep::Action::openLoginItems: model_.platform().serviceManager.openLoginItemsSettings(); break;
+    case SetupStep::Action::openLoginItems: model_.platform().serviceManager.openSystemSettingsLoginItems(); break;
     }
 }
 

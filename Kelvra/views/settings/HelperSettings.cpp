@@ -44,7 +44,7 @@ void HelperSettings::act() {
     switch (helperStanding(model_.helper().status()).action) {
     case Action::install: perform(model_.helper().install()); break;
     case Action::uninstall: perform(model_.helper().uninstall()); break;
-    case Action::openLoginItems: model_.platform().serviceManager.openLoginItemsSettings(); break;
+    case Action::openLoginItems: model_.platform().serviceManager.openSystemSettingsLoginItems(); break;
     }
 }
 

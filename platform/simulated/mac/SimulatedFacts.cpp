@@ -2,7 +2,7 @@
 
 namespace kelvra {
 
-std::optional<std::string> SimulatedFacts::controlText(std::string_view name) const {
+std::optional<std::string> SimulatedFacts::sysctlBytes(std::string_view name) const {
     if (name == "hw.model")
         return mac_.state().blueprint().identifier;
     if (name == "machdep.cpu.brand_string")
@@ -10,7 +10,7 @@ std::optional<std::string> SimulatedFacts::controlText(std::string_view name) co
     return std::nullopt;
 }
 
-std::optional<std::int32_t> SimulatedFacts::controlInteger(std::string_view name) const {
+std::optional<std::int32_t> SimulatedFacts::sysctlInt(std::string_view name) const {
     if (name == "hw.nperflevels")
         return 2;
     if (name == "hw.perflevel0.logicalcpu")

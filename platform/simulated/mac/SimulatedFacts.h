@@ -10,8 +10,8 @@ class SimulatedFacts final : public SystemFacts, public ThermalPressure {
 public:
     explicit SimulatedFacts(const RunningMac& mac) : mac_(mac) {}
 
-    [[nodiscard]] std::optional<std::string> controlText(std::string_view name) const override;
-    [[nodiscard]] std::optional<std::int32_t> controlInteger(std::string_view name) const override;
+    [[nodiscard]] std::optional<std::string> sysctlBytes(std::string_view name) const override;
+    [[nodiscard]] std::optional<std::int32_t> sysctlInt(std::string_view name) const override;
     [[nodiscard]] std::string architecture() const override { return "arm64"; }
     [[nodiscard]] int processorCount() const override { return performanceCores + efficiencyCores; }
     [[nodiscard]] std::uint64_t physicalMemoryBytes() const override { return std::uint64_t{16} << 30; }

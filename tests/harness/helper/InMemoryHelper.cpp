@@ -165,11 +165,11 @@ void InMemoryHelper::unregisterDaemon(const std::string& plistName, Completion c
     queue_->post([completion = std::move(completion), outcome = unregistration] { completion(outcome); });
 }
 
-void InMemoryHelper::openLoginItemsSettings() {
+void InMemoryHelper::openSystemSettingsLoginItems() {
     operations_.emplace_back("open login items");
 }
 
-void InMemoryHelper::run(const std::string& script, std::function<void(Exit)> completion) {
+void InMemoryHelper::runAppleScript(const std::string& script, std::function<void(Exit)> completion) {
     operations_.push_back(script);
     if (scriptExit.status == 0)
         terminate();
@@ -205,7 +205,7 @@ void InMemoryHelper::afterHang(Queue::Work event) {
 
 void InMemoryHelper::terminate() {
     if (process_)
-        process_->service().terminate();
+        process_->service().handleTerminationSignal();
     otherVersion.reset();
     crash();
 }

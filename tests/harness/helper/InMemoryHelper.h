@@ -51,9 +51,9 @@ public:
     [[nodiscard]] Status status(const std::string& plistName) const override;
     void registerDaemon(const std::string& plistName, Completion completion) override;
     void unregisterDaemon(const std::string& plistName, Completion completion) override;
-    void openLoginItemsSettings() override;
+    void openSystemSettingsLoginItems() override;
     /// Any script that succeeds stops the helper.
-    void run(const std::string& script, std::function<void(Exit)> completion) override;
+    void runAppleScript(const std::string& script, std::function<void(Exit)> completion) override;
 
 private:
     class Connection;

@@ -42,7 +42,7 @@ protected:
             R"(do shell script "launchctl bootout system/{} || true" with administrator privileges with prompt "")",
             label);
         SimulatedScriptRunner scripts(*manager, mainQueue);
-        return await<ScriptRunner::Exit>([&](auto done) { scripts.run(script, done); }).status;
+        return await<ScriptRunner::Exit>([&](auto done) { scripts.runAppleScript(script, done); }).status;
     }
 
     std::unique_ptr<ServiceConnection> connect() {
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(SimulatedServiceManagerTest, RunsTheHelperOnlyWhileItIsRegisteredAndApproved) {
-    manager->openLoginItemsSettings();
+    manager->openSystemSettingsLoginItems();
     EXPECT_EQ(manager->status(plist), Status::notRegistered);
     EXPECT_FALSE(answers(*connect()));
 
@@ -78,7 +78,7 @@ TEST_F(SimulatedServiceManagerTest, RunsTheHelperOnlyWhileItIsRegisteredAndAppro
     EXPECT_EQ(manager->status(plist), Status::requiresApproval);
     EXPECT_FALSE(answers(*connect()));
 
-    manager->openLoginItemsSettings();
+    manager->openSystemSettingsLoginItems();
     EXPECT_EQ(manager->status(plist), Status::enabled);
     EXPECT_EQ(helper.pid(), std::nullopt);
     EXPECT_TRUE(answers(*connect()));
