@@ -11,8 +11,6 @@ namespace kelvra {
 namespace {
 
 constexpr Seconds watchdogInterval = 5s;
-constexpr int modeSwitchAttempts = 20;
-constexpr Seconds modeSwitchInterval = 50ms;
 
 } // namespace
 
@@ -106,8 +104,7 @@ std::optional<HelperFailure> HelperService::ensureSession() {
     } catch (const SMCError& error) {
         return HelperFailure{HelperErrorCode::smcUnavailable, error.what()};
     }
-    session_.emplace(SMCFanControl(*connection_, clock_, modeSwitchAttempts, modeSwitchInterval),
-                     HelperConstants::watchdogTimeout);
+    session_.emplace(SMCFanControl(*connection_, clock_), HelperConstants::watchdogTimeout);
     return std::nullopt;
 }
 

@@ -20,6 +20,9 @@ struct Bundle {
     }
 
     [[nodiscard]] std::optional<std::string> identifier() const { return text("CFBundleIdentifier"); }
+    /// As the user sees it; "dev" when the bundle names none.
+    [[nodiscard]] std::string version() const { return text("CFBundleShortVersionString").value_or("dev"); }
+    [[nodiscard]] std::string build() const { return text("CFBundleVersion").value_or("0"); }
 };
 
 } // namespace kelvra

@@ -7,6 +7,8 @@
 
 namespace kelvra {
 
+inline constexpr std::string_view batteryServiceClass = "AppleSmartBattery";
+
 /// The properties that drivers publish about their devices, such as the battery.
 class DeviceRegistry {
 public:

@@ -8,11 +8,14 @@
 
 namespace kelvra {
 
+inline constexpr const char* batterySupplyType = "Battery Power";
+inline constexpr const char* adapterSupplyType = "AC Power";
+
 /// Tells which supply feeds the machine, and when that changes.
 class PowerSupply {
 public:
     virtual ~PowerSupply() = default;
-    /// "Battery Power", "AC Power" or another type; empty while the system cannot say.
+    /// One of the two types above, or another; empty while the system cannot say.
     [[nodiscard]] virtual std::optional<std::string> providingType() const = 0;
     /// The handler runs on the main thread, possibly also when the type is still the same.
     virtual Subscription onChange(std::function<void()> handler) = 0;

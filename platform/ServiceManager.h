@@ -17,6 +17,8 @@ public:
         Kind kind = Kind::success;
         /// For the user, when it failed.
         std::string message;
+
+        [[nodiscard]] static Outcome failure(std::string reason) { return {Kind::failed, std::move(reason)}; }
     };
     using Completion = std::function<void(Outcome)>;
 

@@ -16,9 +16,30 @@
 
 namespace kelvra {
 
+namespace {
+
+bool moveWithoutReplacing(const Path& from, const Path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Network file systems do not know the flag.
+    return errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+} // namespace
+
 void throwFileError(std::string_view action, const Path& path) {
     const int code = errno;
     throw std::system_error(code, std::generic_category(), fmt::format("{} {}", action, path.string()));
+}
+
+bool fileExists(const Path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+bool isTaken(const Path& path) {
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
 }
 
 std::optional<std::string> readToEnd(int descriptor) {
@@ -77,11 +98,18 @@ void writeAtomically(const Path& path, std::string_view bytes) {
         throwFileError("Could not write", path);
 }
 
-bool moveWithoutReplacing(const Path& from, const Path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    // Network file systems do not know the flag.
-    return errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+void writeCreatingFolders(const Path& path, std::string_view bytes) {
+    std::error_code failure;
+    if (std::filesystem::create_directories(path.parent_path(), failure); failure)
+        throw std::system_error(failure, "Could not create " + path.parent_path().string());
+    writeAtomically(path, bytes);
+}
+
+std::optional<Path> setAsideAsUnreadable(const Path& file, Date now) {
+    Path aside = file;
+    aside.replace_filename(file.stem().string() + localText(now, "-unreadable-%Y%m%d-%H%M%S") +
+                           file.extension().string());
+    return moveWithoutReplacing(file, aside) ? std::optional(std::move(aside)) : std::nullopt;
 }
 
 } // namespace kelvra

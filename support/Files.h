@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Date.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +14,12 @@ using Path = std::filesystem::path;
 
 /// Throws `std::system_error` for the current `errno`, reading "<action> <path>: <reason>".
 [[noreturn]] void throwFileError(std::string_view action, const Path& path);
+
+/// False also when the system will not say.
+[[nodiscard]] bool fileExists(const Path& path);
+
+/// Whether writing there could replace something: true also for a broken link, and when the system will not say.
+[[nodiscard]] bool isTaken(const Path& path);
 
 /// Everything up to the descriptor's end; empty when reading fails.
 [[nodiscard]] std::optional<std::string> readToEnd(int descriptor);
@@ -29,7 +37,11 @@ using Path = std::filesystem::path;
 /// file keeps its permissions, and a link to it stays a link. Throws `std::system_error`, leaving the file as it was.
 void writeAtomically(const Path& path, std::string_view bytes);
 
-/// Renames a file unless the new name is taken. False when it was not moved.
-[[nodiscard]] bool moveWithoutReplacing(const Path& from, const Path& to);
+/// As `writeAtomically`, first creating the folders on the way.
+void writeCreatingFolders(const Path& path, std::string_view bytes);
+
+/// Renames "a.json" to "a-unreadable-20261221-130559.json", in local time, unless that name is taken. Gives the new
+/// path; empty, with `errno` set, when the file was not moved.
+[[nodiscard]] std::optional<Path> setAsideAsUnreadable(const Path& file, Date now);
 
 } // namespace kelvra

@@ -47,7 +47,7 @@ std::optional<std::string> failureIn(const LinkReply& reply) {
 HelperManager::HelperManager(ServiceConnector& connector, ServiceManager& serviceManager, ScriptRunner& scripts,
                              Defaults& defaults, const Bundle& bundle, Queue& mainQueue, Log& log)
     : serviceManager_(serviceManager), scripts_(scripts), defaults_(defaults), mainQueue_(mainQueue),
-      log_(log, logSubsystem, "helper"), currentBuild_(bundle.text("CFBundleVersion").value_or("0")),
+      log_(log, logSubsystem, "helper"), currentBuild_(bundle.build()),
       client_(connector, mainQueue, [this] { handleConnectionLoss(); }) {}
 
 Task<> HelperManager::refreshStatus() {

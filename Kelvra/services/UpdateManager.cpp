@@ -11,8 +11,7 @@ bool isUpdatable(const Bundle& bundle) {
 } // namespace
 
 UpdateManager::UpdateManager(const Bundle& bundle, const UpdaterFactory& makeUpdater)
-    : appVersion_(bundle.text("CFBundleShortVersionString").value_or("dev")),
-      controller_(makeUpdater && isUpdatable(bundle) ? makeUpdater() : nullptr) {
+    : appVersion_(bundle.version()), controller_(makeUpdater && isUpdatable(bundle) ? makeUpdater() : nullptr) {
     if (!controller_)
         return;
     canCheckObservation_ = controller_->onCanCheckChange([this] { mirrorCanCheck(); });

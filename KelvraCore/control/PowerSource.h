@@ -13,7 +13,7 @@ enum class PowerSource { battery, adapter };
     const auto type = supply.providingType();
     if (!type)
         return std::nullopt;
-    return *type == "Battery Power" ? PowerSource::battery : PowerSource::adapter;
+    return *type == batterySupplyType ? PowerSource::battery : PowerSource::adapter;
 }
 
 } // namespace kelvra

@@ -92,7 +92,7 @@ private:
 } // namespace
 
 std::optional<BatteryInfo> BatteryReader::read(DeviceRegistry& registry) {
-    const auto properties = registry.properties("AppleSmartBattery");
+    const auto properties = registry.properties(batteryServiceClass);
     return properties ? parse(*properties) : std::nullopt;
 }
 

@@ -22,9 +22,4 @@ struct Sensor {
     bool operator==(const Sensor&) const = default;
 };
 
-template <>
-struct RawValues<Sensor::Source> {
-    static constexpr std::array texts{"smc", "hid"};
-};
-
 } // namespace kelvra

@@ -40,4 +40,8 @@ std::optional<std::string> labelToBootOut(std::string_view script) {
     return std::string(label);
 }
 
+ScriptRunner::Exit scriptRefusal() {
+    return {.status = 1, .errorOutput = "This script can't be run on this system."};
+}
+
 } // namespace kelvra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScriptRunner.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,5 +15,8 @@ namespace kelvra {
 /// Gives the label, which holds only letters, digits, dots and hyphens and starts with a letter. Empty for any other
 /// script, which is to be refused.
 [[nodiscard]] std::optional<std::string> labelToBootOut(std::string_view script);
+
+/// How any other script ends.
+[[nodiscard]] ScriptRunner::Exit scriptRefusal();
 
 } // namespace kelvra

@@ -1,9 +1,10 @@
 #include "platform/common/ChildProcess.h"
 
+#include "platform/common/Polling.h"
+#include "support/Files.h"
 #include "support/Subscription.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -92,7 +93,7 @@ ChildProcess::Exit ChildProcess::wait() {
     Exit exit;
     while (output_ || errorOutput_) {
         std::array<pollfd, 2> pipes{{{output_.get(), POLLIN, 0}, {errorOutput_.get(), POLLIN, 0}}};
-        ::poll(pipes.data(), pipes.size(), -1);
+        awaitEvents(pipes);
         if (pipes[0].revents)
             drain(output_, exit.output);
         if (pipes[1].revents)

@@ -34,9 +34,8 @@ bool AutostartEntry::isEnabled() const {
 }
 
 void AutostartEntry::enable() {
-    std::error_code reportedByTheWrite;
-    std::filesystem::create_directories(file_.parent_path(), reportedByTheWrite);
-    writeAtomically(file_, fmt::format("[Desktop Entry]\nType=Application\nName={}\n{}\n", name_, execLine(program_)));
+    writeCreatingFolders(file_,
+                         fmt::format("[Desktop Entry]\nType=Application\nName={}\n{}\n", name_, execLine(program_)));
 }
 
 void AutostartEntry::disable() {

@@ -38,11 +38,6 @@ std::optional<DefaultsValue> decoded(const JSON& value) {
     return std::nullopt;
 }
 
-bool isMissing(const Path& file) {
-    std::error_code ignored;
-    return std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::not_found;
-}
-
 } // namespace
 
 struct DefaultsFile::Contents {
@@ -51,7 +46,7 @@ struct DefaultsFile::Contents {
 
 DefaultsFile::DefaultsFile(Path file, Clock& clock, Queue& mainQueue, Logger logger)
     : file_(std::move(file)), mainQueue_(mainQueue), logger_(std::move(logger)),
-      contents_(std::make_unique<Contents>()), writer_(clock.makeQueue("defaults")) {
+      contents_(std::make_unique<Contents>()), writer_(clock.makeQueue("kelvra-defaults")) {
     load(clock.now());
 }
 
@@ -89,20 +84,19 @@ void DefaultsFile::load(Date now) {
         } catch (const DecodingError& error) {
             setAside(now, error.what());
         }
-    } else if (!isMissing(file_)) {
+    } else if (isTaken(file_)) {
         mayOverwrite_ = false;
         logger_.error(fmt::format("Could not read {}; settings will not be saved", file_.string()));
     }
 }
 
 void DefaultsFile::setAside(Date now, std::string_view problem) {
-    const std::string name =
-        fmt::format("{}-unreadable-{}.json", file_.stem().string(), localText(now, "%Y%m%d-%H%M%S"));
-    mayOverwrite_ = moveWithoutReplacing(file_, file_.parent_path() / name);
-    logger_.error(
-        mayOverwrite_
-            ? fmt::format("Settings file unreadable, moved to {}: {}", name, problem)
-            : fmt::format("Settings file unreadable and not movable; settings will not be saved: {}", problem));
+    const auto aside = setAsideAsUnreadable(file_, now);
+    mayOverwrite_ = aside.has_value();
+    if (aside)
+        logger_.error(fmt::format("Settings file unreadable, moved to {}: {}", aside->filename().string(), problem));
+    else
+        logger_.error(fmt::format("Settings file unreadable and not movable; settings will not be saved: {}", problem));
 }
 
 void DefaultsFile::saveSoon() {
@@ -123,8 +117,7 @@ void DefaultsFile::writeUnsaved() {
     if (!unsaved_)
         return;
     try {
-        std::filesystem::create_directories(file_.parent_path());
-        writeAtomically(file_, *unsaved_);
+        writeCreatingFolders(file_, *unsaved_);
         unsaved_.reset();
     } catch (const std::system_error& error) {
         logger_.error(fmt::format("Could not save the settings: {}", error.what()));

@@ -102,7 +102,7 @@ PropertyDictionary describe(SysfsFolder& battery) {
 } // namespace
 
 std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view serviceClass) {
-    if (serviceClass != "AppleSmartBattery")
+    if (serviceClass != batteryServiceClass)
         return std::nullopt;
     const std::scoped_lock lock(mutex_);
     supplies_.refresh();

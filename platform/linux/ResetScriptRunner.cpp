@@ -18,7 +18,7 @@ ScriptRunner::Exit exitOf(const ServiceManager::Outcome& outcome) {
 void ResetScriptRunner::runAppleScript(const std::string& script, std::function<void(Exit)> completion) {
     const auto label = labelToBootOut(script);
     if (!label)
-        return completion({.status = 1, .errorOutput = "This script can't be run on this system."});
+        return completion(scriptRefusal());
     serviceManager_.unregisterDaemon(
         *label + ".plist", [completion = std::move(completion)](const auto& outcome) { completion(exitOf(outcome)); });
 }

@@ -1,7 +1,7 @@
 #include "platform/linux/SysfsPowerSupply.h"
 
 #include "platform/common/Polling.h"
-#include "platform/common/link/Wakeup.h"
+#include "platform/common/Wakeup.h"
 
 #include <linux/netlink.h>
 #include <sys/socket.h>
@@ -53,7 +53,7 @@ std::optional<std::string> SysfsPowerSupply::providingType() const {
     const auto isOnBattery = supplies_.isOnBattery();
     if (!isOnBattery)
         return std::nullopt;
-    return *isOnBattery ? "Battery Power" : "AC Power";
+    return *isOnBattery ? batterySupplyType : adapterSupplyType;
 }
 
 } // namespace kelvra

@@ -21,22 +21,14 @@ constexpr std::string_view helperPlistName = "brisko-app.helper.plist";
 constexpr std::string_view installedSocketUnit = "etc/systemd/system/brisko-app.helper.socket";
 constexpr int promptDismissed = 126;
 
-bool isThere(const Path& path) {
-    return ::access(path.c_str(), F_OK) == 0;
-}
-
-Outcome failure(std::string message) {
-    return {.kind = Outcome::Kind::failed, .message = std::move(message)};
-}
-
 Outcome outcomeOf(const ChildProcess::Exit& exit) {
     if (exit.status == 0)
         return {};
     if (exit.status == promptDismissed)
         return {.kind = Outcome::Kind::cancelled};
     const std::string_view reason = trimmed(exit.errorOutput);
-    return failure(reason.empty() ? fmt::format("Setting up the helper failed with status {}.", exit.status)
-                                  : validUTF8(reason));
+    return Outcome::failure(reason.empty() ? fmt::format("Setting up the helper failed with status {}.", exit.status)
+                                           : validUTF8(reason));
 }
 
 /// A copy in memory that nobody, this process included, can change any more.
@@ -54,7 +46,7 @@ FileDescriptor sealedCopy(const Path& file) {
 SystemdServiceManager::SystemdServiceManager(Path root, Path bundleFolder, const CodeIdentity& app, Clock& clock,
                                              Queue& mainQueue)
     : root_(std::move(root)), bundleFolder_(std::move(bundleFolder)), app_(app), mainQueue_(mainQueue),
-      worker_(clock.makeQueue("kelvra-app.setup")) {}
+      worker_(clock.makeQueue("kelvra-setup")) {}
 
 SystemdServiceManager::~SystemdServiceManager() {
     quitting_.request_stop();
@@ -63,13 +55,13 @@ SystemdServiceManager::~SystemdServiceManager() {
 ServiceManager::Status SystemdServiceManager::status(const std::string& plistName) const {
     if (plistName != helperPlistName)
         return Status::notFound;
-    return isThere(root_ / installedSocketUnit) ? Status::enabled : Status::notRegistered;
+    return fileExists(root_ / installedSocketUnit) ? Status::enabled : Status::notRegistered;
 }
 
 void SystemdServiceManager::registerDaemon(const std::string& plistName, Completion completion) {
     const auto install = [this, plistName] {
         if (status(plistName) == Status::notFound)
-            return failure(fmt::format("There is no service for {}.", plistName));
+            return Outcome::failure(fmt::format("There is no service for {}.", plistName));
         return runSetup({"install", root_, SetupTexts::socketUnit, SetupTexts::serviceUnit, SetupTexts::returnFans},
                         verifiedHelper());
     };
@@ -89,7 +81,7 @@ void SystemdServiceManager::perform(std::function<Outcome()> change, Completion 
         try {
             outcome = change();
         } catch (const std::exception& error) {
-            outcome = failure(error.what());
+            outcome = Outcome::failure(error.what());
         }
         mainQueue_.post([complete = std::move(complete), outcome]() mutable { complete(outcome); });
     });
@@ -106,10 +98,11 @@ FileDescriptor SystemdServiceManager::verifiedHelper() const {
 
 Outcome SystemdServiceManager::runSetup(const std::vector<std::string>& arguments, const FileDescriptor& input) const {
     const Path pkexec = root_ / "usr/bin/pkexec";
-    if (!isThere(root_ / "run/systemd/system"))
-        return failure("The fan control helper needs systemd, which isn't running on this computer.");
-    if (!isThere(pkexec))
-        return failure("Setting up the fan control helper needs pkexec, which isn't installed on this computer.");
+    if (!fileExists(root_ / "run/systemd/system"))
+        return Outcome::failure("The fan control helper needs systemd, which isn't running on this computer.");
+    if (!fileExists(pkexec))
+        return Outcome::failure(
+            "Setting up the fan control helper needs pkexec, which isn't installed on this computer.");
 
     // Without the option, a desktop that has no password dialog would wait unseen in the terminal that started the app.
     std::vector<std::string> command{pkexec, "--disable-internal-agent", "/bin/sh",

@@ -1,5 +1,6 @@
 #include "platform/simulated/SimulatedMac.h"
 
+#include "platform/common/Polling.h"
 #include "platform/common/ProcessHandle.h"
 #include "platform/common/ProcfsProcessTable.h"
 #include "platform/common/UserFolders.h"
@@ -10,8 +11,6 @@
 #include "platform/simulated/mac/SimulatedHID.h"
 #include "platform/simulated/mac/SimulatedSMC.h"
 
-#include <poll.h>
-
 namespace kelvra {
 
 namespace {
@@ -19,8 +18,7 @@ namespace {
 /// Empty for a process that has ended.
 std::optional<std::uint64_t> startTimeOf(pid_t pid) {
     const FileDescriptor handle = processHandle(pid);
-    pollfd ending{.fd = handle.get(), .events = POLLIN};
-    if (!handle || ::poll(&ending, 1, 0) > 0)
+    if (!handle || isReadable(handle.get()))
         return std::nullopt;
     const auto usage = ProcfsProcessTable().usage(pid);
     return usage ? std::optional(usage->startTime) : std::nullopt;

@@ -9,7 +9,7 @@ SimulatedPower::SimulatedPower(SimulatedMac& mac, Queue& mainQueue)
 }
 
 std::optional<std::string> SimulatedPower::providingType() const {
-    return mac_.settings().power == SimulatedSettings::Power::battery ? "Battery Power" : "AC Power";
+    return mac_.settings().power == SimulatedSettings::Power::battery ? batterySupplyType : adapterSupplyType;
 }
 
 void SimulatedPower::reportChanges() {

@@ -8,7 +8,7 @@ void SimulatedScriptRunner::runAppleScript(const std::string& script, std::funct
     if (const auto label = labelToBootOut(script))
         serviceManager_.bootOut(*label, [completion = std::move(completion)] { completion({}); });
     else
-        mainQueue_.post([completion = std::move(completion)] { completion({1, "This script cannot be run here."}); });
+        mainQueue_.post([completion = std::move(completion)] { completion(scriptRefusal()); });
 }
 
 } // namespace kelvra

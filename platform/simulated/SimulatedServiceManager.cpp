@@ -10,12 +10,8 @@ namespace {
 
 using Helper = SimulatedSettings::Helper;
 
-ServiceManager::Outcome failure(std::string message) {
-    return {ServiceManager::Outcome::Kind::failed, std::move(message)};
-}
-
 ServiceManager::Outcome notFound(const std::string& plistName) {
-    return failure(fmt::format("The app has no usable {}.", plistName));
+    return ServiceManager::Outcome::failure(fmt::format("The app has no usable {}.", plistName));
 }
 
 void changeHelper(SimulatedMac& mac, Helper from, Helper to) {
@@ -49,7 +45,7 @@ void SimulatedServiceManager::registerDaemon(const std::string& plistName, Compl
     if (status(plistName) == Status::notFound)
         return complete(std::move(completion), notFound(plistName));
     changeHelper(mac_, Helper::none, Helper::enabled);
-    complete(std::move(completion), isEnabled() ? Outcome() : failure("The helper has not been allowed yet."));
+    complete(std::move(completion), isEnabled() ? Outcome() : Outcome::failure("The helper has not been allowed yet."));
 }
 
 void SimulatedServiceManager::unregisterDaemon(const std::string& plistName, Completion completion) {

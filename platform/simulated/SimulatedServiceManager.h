@@ -55,7 +55,7 @@ private:
     /// Belongs to the worker.
     bool wasEnabled_;
     Lifetime lifetime_;
-    SerialQueue worker_{"service-manager"};
+    SerialQueue worker_{"kelvra-daemons"};
     Subscription settingsChanges_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/common/link/SocketConnector.h"
 #include "platform/common/link/Sockets.h"
 #include "platform/common/signing/CodeSignature.h"
+#include "platform/common/signing/HexText.h"
 #include "platform/simulated/SimulatedMac.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"

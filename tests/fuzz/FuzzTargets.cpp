@@ -7,6 +7,7 @@
 #include "platform/common/PropertyList.h"
 #include "platform/common/link/Frame.h"
 #include "platform/common/signing/CodeRequirement.h"
+#include "platform/common/signing/HexText.h"
 #include "platform/common/updates/UpdatePackage.h"
 #include "platform/desktop/DefaultsFile.h"
 #include "platform/simulated/SimulatedMac.h"

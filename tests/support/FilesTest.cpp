@@ -30,12 +30,14 @@ TEST(Files, AFailedAtomicWriteThrowsAndChangesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
-TEST(Files, MovingNeverReplaces) {
+TEST(Files, SettingAsideNeverReplaces) {
     const TemporaryFolder folder;
-    EXPECT_FALSE(moveWithoutReplacing(folder.write("a", "a"), folder.write("b", "b")));
-    EXPECT_TRUE(moveWithoutReplacing(folder / "a", folder / "c"));
-    EXPECT_EQ(readFile(folder / "b"), "b");
-    EXPECT_EQ(readFile(folder / "c"), "a");
+    const Date now = dateFromReferenceSeconds(3723);
+    const Path aside = folder / "a-unreadable-20010101-010203.json";
+    EXPECT_EQ(setAsideAsUnreadable(folder.write("a.json", "first"), now), aside);
+    EXPECT_EQ(setAsideAsUnreadable(folder.write("a.json", "second"), now), std::nullopt);
+    EXPECT_EQ(readFile(aside), "first");
+    EXPECT_EQ(readFile(folder / "a.json"), "second");
 }
 
 } // namespace

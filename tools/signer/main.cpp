@@ -1,5 +1,6 @@
 #include "platform/common/MainBundle.h"
 #include "platform/common/signing/CodeSignature.h"
+#include "platform/common/signing/HexText.h"
 #include "platform/common/updates/UpdatePackage.h"
 
 #include <fmt/core.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/common/Wakeup.h"
 #include "platform/common/link/Peer.h"
-#include "platform/common/link/Wakeup.h"
 
 #include <functional>
 #include <list>

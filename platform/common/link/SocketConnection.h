@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ServiceLink.h"
+#include "platform/common/Wakeup.h"
 #include "platform/common/link/Frame.h"
-#include "platform/common/link/Wakeup.h"
 
 #include <atomic>
 #include <deque>

@@ -1,5 +1,6 @@
 #include "platform/common/signing/CodeSignature.h"
 
+#include "platform/common/signing/HexText.h"
 #include "support/FileDescriptor.h"
 
 #include <fmt/core.h>

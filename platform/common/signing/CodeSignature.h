@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/common/signing/Ed25519.h"
+#include "platform/common/signing/Hasher.h"
+#include "platform/common/signing/SigningKey.h"
 
 namespace kelvra {
 

@@ -1,6 +1,7 @@
 #include "platform/common/updates/Release.h"
 
 #include "platform/common/PropertyList.h"
+#include "platform/common/signing/HexText.h"
 #include "support/DecodingError.h"
 #include "support/Numbers.h"
 #include "support/Text.h"
@@ -49,7 +50,7 @@ std::string xmlText(std::string_view text) {
 
 Release Release::describing(const Bundle& bundle, std::string_view package) {
     const std::int64_t build = buildNumber(bundle);
-    return {.version = bundle.text("CFBundleShortVersionString").value_or("dev"),
+    return {.version = bundle.version(),
             .build = build,
             .url = fmt::format("Kelvra-{}.update", build),
             .size = std::ssize(package),
@@ -94,7 +95,7 @@ bool Release::matches(std::string_view package) const {
 }
 
 std::int64_t buildNumber(const Bundle& bundle) {
-    return parseNumber<std::int64_t>(bundle.text("CFBundleVersion").value_or("")).value_or(0);
+    return parseNumber<std::int64_t>(bundle.build()).value_or(0);
 }
 
 } // namespace kelvra

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/Bundle.h"
-#include "platform/common/signing/Ed25519.h"
+#include "platform/common/signing/Hasher.h"
+#include "platform/common/signing/SigningKey.h"
 
 namespace kelvra {
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/updates/FeedUpdater.h"
 
 #include "platform/common/MainBundle.h"
+#include "platform/common/signing/HexText.h"
 #include "platform/common/updates/UpdatePackage.h"
 #include "platform/desktop/updates/UpdateDialog.h"
 #include "support/DecodingError.h"
@@ -20,7 +21,7 @@ constexpr Seconds delayAfterLaunch = 1min;
 constexpr Seconds scheduleStep = 1h;
 
 QString versionOf(const Bundle& bundle) {
-    return QString::fromStdString(bundle.text("CFBundleShortVersionString").value_or("dev"));
+    return QString::fromStdString(bundle.version());
 }
 
 } // namespace
@@ -141,7 +142,7 @@ void FeedUpdater::install(QByteArray package) {
         if (isWatched_)
             dialog().showInstalled(QString::fromStdString(release_.version));
     });
-    installer_ = clock_.makeQueue("kelvra-app.updates");
+    installer_ = clock_.makeQueue("kelvra-updates");
     installer_->post(
         [&mainQueue = mainQueue_, release = release_, bundle = running_.path, package = std::move(package), report] {
             std::optional<std::string> failure;

@@ -20,7 +20,7 @@ std::int64_t minutesToMove(double charge, double watts) {
 
 std::optional<PropertyDictionary> SimulatedBattery::properties(std::string_view serviceClass) {
     const MacState state = mac_.state();
-    if (serviceClass != "AppleSmartBattery" || !state.blueprint().hasBattery)
+    if (serviceClass != batteryServiceClass || !state.blueprint().hasBattery)
         return std::nullopt;
 
     const bool isPluggedIn = state.settings.power == SimulatedSettings::Power::adapter;

@@ -124,7 +124,7 @@ Update every:    5.0 s
 
 TEST_F(Diagnostics, TheReportNamesNeitherTheUserNorTheHomeFolder) {
     home.write("Application Support", "a file in the folder's place");
-    helper.registration = {ServiceManager::Outcome::Kind::failed, "jappleby may not run " + (home / "tool").string()};
+    helper.registration = ServiceManager::Outcome::failure("jappleby may not run " + (home / "tool").string());
     preferences().setLoggingEnabled(true);
     launch();
     model().helper().install();

@@ -111,7 +111,7 @@ TEST_F(HelperManagerTest, InstallsAndReplacesAnOutdatedHelper) {
 TEST_F(HelperManagerTest, ReportsARefusedRegistrationUnlessItIsUpToTheUser) {
     int errorChanges = 0;
     QObject::connect(&*manager, &Manager::lastErrorChanged, [&] { ++errorChanges; });
-    helper.registration = {OutcomeKind::failed, "Not permitted"};
+    helper.registration = ServiceManager::Outcome::failure("Not permitted");
     EXPECT_EQ(finish(manager->install()), "notInstalled");
     EXPECT_EQ(manager->lastError(), "Not permitted");
 
@@ -120,7 +120,7 @@ TEST_F(HelperManagerTest, ReportsARefusedRegistrationUnlessItIsUpToTheUser) {
     EXPECT_EQ(manager->lastError(), std::nullopt);
     EXPECT_EQ(errorChanges, 2);
 
-    helper.registration = {OutcomeKind::failed, "Needs approval"};
+    helper.registration = ServiceManager::Outcome::failure("Needs approval");
     mac.set("helper=awaiting-approval");
     EXPECT_EQ(finish(manager->install()), "requiresApproval");
     EXPECT_EQ(manager->lastError(), std::nullopt);
@@ -247,7 +247,7 @@ TEST_F(HeldFans, AreTakenAgainOverANewConnectionAfterAnInvalidation) {
 }
 
 TEST_F(HeldFans, GoBackBeforeUninstallingAndAreNotTakenAgain) {
-    helper.unregistration = {OutcomeKind::failed, "Not permitted"};
+    helper.unregistration = ServiceManager::Outcome::failure("Not permitted");
     QObject::connect(&*manager, &Manager::statusChanged, [&] {
         if (!manager->isReady())
             engine->update({.mode = CoolingMode::max}, snapshotWithCPU(60), [] {});

@@ -1,5 +1,6 @@
 #include "platform/common/signing/CodeRequirement.h"
 #include "platform/common/signing/ExecutableIdentity.h"
+#include "platform/common/signing/HexText.h"
 #include "tests/harness/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "platform/common/ChildProcess.h"
 #include "platform/common/MainBundle.h"
+#include "platform/common/signing/HexText.h"
 #include "platform/common/updates/UpdatePackage.h"
 #include "platform/desktop/updates/UpdateDialog.h"
 #include "support/Text.h"

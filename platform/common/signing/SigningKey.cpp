@@ -1,29 +1,17 @@
-#include "platform/common/signing/Ed25519.h"
+#include "platform/common/signing/SigningKey.h"
 
+#include "platform/common/signing/HexText.h"
+#include "platform/common/signing/Sodium.h"
 #include "support/FileDescriptor.h"
 #include "support/Text.h"
 
 #include <fmt/core.h>
-#include <sodium.h>
 
 #include <fcntl.h>
 
 #include <stdexcept>
 
 namespace kelvra {
-
-namespace {
-
-void prepareSodium() {
-    if (sodium_init() < 0)
-        throw std::runtime_error("The cryptography library could not be started");
-}
-
-const unsigned char* bytesOf(std::string_view text) {
-    return reinterpret_cast<const unsigned char*>(text.data());
-}
-
-} // namespace
 
 SigningKey SigningKey::generate() {
     prepareSodium();
@@ -65,38 +53,6 @@ Signature SigningKey::sign(std::string_view message) const {
 bool isValidSignature(const Signature& signature, std::string_view message, const PublicKey& key) {
     prepareSodium();
     return crypto_sign_ed25519_verify_detached(signature.data(), bytesOf(message), message.size(), key.data()) == 0;
-}
-
-struct Hasher::State {
-    crypto_generichash_blake2b_state blake2b;
-};
-
-Hasher::Hasher() : state_(std::make_unique<State>()) {
-    prepareSodium();
-    crypto_generichash_blake2b_init(&state_->blake2b, nullptr, 0, sizeof(Digest));
-}
-
-Hasher::~Hasher() = default;
-
-void Hasher::add(std::string_view bytes) {
-    crypto_generichash_blake2b_update(&state_->blake2b, bytesOf(bytes), bytes.size());
-}
-
-Digest Hasher::finish() {
-    Digest digest;
-    crypto_generichash_blake2b_final(&state_->blake2b, digest.data(), digest.size());
-    return digest;
-}
-
-std::string hexText(std::span<const std::uint8_t> bytes) {
-    std::string text(2 * bytes.size(), '0');
-    sodium_bin2hex(text.data(), text.size() + 1, bytes.data(), bytes.size());
-    return text;
-}
-
-bool parseHex(std::string_view text, std::span<std::uint8_t> bytes) {
-    return text.size() == 2 * bytes.size() &&
-           sodium_hex2bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, nullptr, nullptr) == 0;
 }
 
 } // namespace kelvra
