@@ -10,10 +10,13 @@
 #include "platform/common/signing/CodeSignature.h"
 #include "platform/common/signing/HexText.h"
 #include "platform/simulated/SimulatedMac.h"
+#include "smc/SMCConnection.h"
+#include "smc/SMCFanControl.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
 #include "tests/harness/TemporaryFolder.h"
 #include "tests/harness/helper/DetachedHelper.h"
+#include "tests/harness/helper/ManualFans.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -71,11 +74,7 @@ protected:
     void takeBothFans() {
         for (const int fan : {0, 1})
             ASSERT_EQ(call(SetTargetRequest{3000, fan}), "done");
-        ASSERT_EQ(manualFans(), 2);
-    }
-
-    [[nodiscard]] std::ptrdiff_t manualFans() const {
-        return std::ranges::count_if(mac.status().fans, &SimulatedFan::isManual);
+        ASSERT_EQ(manualFans(mac), 2);
     }
 
     std::string makeClient(Signing signing) {
@@ -122,7 +121,7 @@ TEST_F(HelperProcess, TakesTheFansAndHandsThemBackOnRequest) {
     EXPECT_EQ(call(SetTargetRequest{NAN, 0}), "Unusable fan data: fan 0, target nan rpm");
     EXPECT_EQ(call(SetTargetRequest{3000, 1LL << 32}), "Unusable fan data: fan 4294967296, target 3000.0 rpm");
     EXPECT_EQ(call(RestoreSystemControlRequest{}), "done");
-    EXPECT_EQ(manualFans(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
     EXPECT_THAT(stopHelper(), HasSubstr(R"(Helper started; client requirement: identifier "brisko-app" and anchor )"
                                         R"(apple generic and certificate leaf[subject.OU] = ")" +
                                         hexText(buildKey.publicKey()) + "\"\n"));
@@ -132,7 +131,7 @@ TEST_F(HelperProcess, HandsBackAfterARefusedWrite) {
     takeBothFans();
     mac.set("fault=writes");
     EXPECT_THAT(call(SetTargetRequest{4000, 0}), HasSubstr("F0Tg"));
-    EXPECT_EQ(manualFans(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
 }
 
 TEST_F(HelperProcess, AnswersItsVersionDuringAModeSwitchThatDoesNotTake) {
@@ -143,15 +142,15 @@ TEST_F(HelperProcess, AnswersItsVersionDuringAModeSwitchThatDoesNotTake) {
     EXPECT_EQ(std::get<LinkMessage>(connection->sendAndWait(encodeRequest(ProtocolVersionRequest{}), patience)), "3");
     EXPECT_LT(*answered, 3);
     EXPECT_EQ(call(SetTargetRequest{3000, 1}), "SMC did not apply the write to F1Md");
-    EXPECT_EQ(manualFans(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
 }
 
 TEST_F(HelperProcess, HandsBackWhenItsClientIsKilledThoughAStrangerKeepsConnecting) {
     const ChildProcess stranger({makeClient(Signing::none), "flood", folder});
     ChildProcess client({makeClient(Signing::genuine), "hold", folder});
-    ASSERT_TRUE(eventually([&] { return manualFans() == 2; }));
+    ASSERT_TRUE(eventually([&] { return manualFans(mac) == 2; }));
     client.sendSignal(SIGKILL);
-    EXPECT_TRUE(eventually([&] { return manualFans() == 0; }));
+    EXPECT_TRUE(eventually([&] { return manualFans(mac) == 0; }));
     EXPECT_THAT(stopHelper(), HasSubstr("Fans returned to macOS (client disconnected)"));
 }
 
@@ -167,16 +166,16 @@ TEST_F(HelperProcess, HandsBackWhenTerminatedAmidAStreamOfCommands) {
     });
     ASSERT_TRUE(eventually([&] { return *answered > 200; }));
     EXPECT_THAT(stopHelper(), testing::EndsWith("Fans returned to macOS (terminating)\n"));
-    EXPECT_EQ(manualFans(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
 }
 
-TEST_F(HelperProcess, HandsBackAtTerminationWhatAKilledPredecessorLeft) {
-    takeBothFans();
-    helper.reset();
-    startHelper(helperProgram);
-    ASSERT_EQ(manualFans(), 2);
+TEST_F(HelperProcess, HandsBackAtTerminationAFanThatItNeverTook) {
+    // Once it answers it has looked for abandoned fans, so only the termination can find this one.
+    ASSERT_EQ(call(RestoreSystemControlRequest{}), "done");
+    SMCConnection smc(mac.privilegedSMC());
+    SMCFanControl(smc, clock).setTarget(3000, 1);
     stopHelper();
-    EXPECT_EQ(manualFans(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
 }
 
 TEST_F(HelperProcess, RefusesEveryClientButTheSignedApp) {
@@ -186,7 +185,7 @@ TEST_F(HelperProcess, RefusesEveryClientButTheSignedApp) {
         ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << static_cast<int>(signing);
         EXPECT_EQ(client.wait().errorOutput, "The helper could not be reached.");
     }
-    EXPECT_EQ(manualFans(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
     EXPECT_THAT(stopHelper(), testing::Not(HasSubstr("client disconnected")));
 }
 
@@ -211,7 +210,7 @@ TEST_F(HelperProcess, DropsAClientThatSendsNonsenseAndServesTheOthers) {
         EXPECT_TRUE(isHungUpOn(socket)) << packet.size();
     }
     EXPECT_EQ(call(SetTargetRequest{3000, 1}), "done");
-    EXPECT_EQ(manualFans(), 2);
+    EXPECT_EQ(manualFans(mac), 2);
     EXPECT_EQ(mac.status().fans[0].targetRPM, 3000);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/simulated/SimulatedMac.h"
 #include "tests/harness/ManualClock.h"
 #include "tests/harness/RecordingLog.h"
+#include "tests/harness/helper/ManualFans.h"
 
 #include <gmock/gmock.h>
 
@@ -31,7 +32,7 @@ protected:
         return replies.at(0);
     }
 
-    [[nodiscard]] bool holdsAFan() const { return std::ranges::any_of(mac.status().fans, &SimulatedFan::isManual); }
+    [[nodiscard]] bool holdsAFan() const { return manualFans(mac) > 0; }
 
     ManualClock clock;
     RecordingLog log{clock};

@@ -4,6 +4,7 @@
 #include "support/json/JSON.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
+#include "tests/harness/helper/ManualFans.h"
 
 namespace kelvra {
 
@@ -23,9 +24,8 @@ void AppProcessTest::set(const std::string& assignment) {
 }
 
 void AppProcessTest::chooseCurveMode() const {
-    std::filesystem::create_directories(defaultsFile.parent_path());
-    writeAtomically(defaultsFile,
-                    jsonText({{"cooling", {{"data", CoolingSettings{.mode = CoolingMode::curve}.toJSON()}}}}));
+    writeCreatingFolders(defaultsFile,
+                         jsonText({{"cooling", {{"data", CoolingSettings{.mode = CoolingMode::curve}.toJSON()}}}}));
 }
 
 void AppProcessTest::launch(const Path& bundle) {
@@ -44,7 +44,7 @@ bool AppProcessTest::areFansManual() const {
 }
 
 bool AppProcessTest::areFansAutomatic() const {
-    return std::ranges::none_of(mac.status().fans, &SimulatedFan::isManual);
+    return manualFans(mac) == 0;
 }
 
 } // namespace kelvra

@@ -90,9 +90,8 @@ struct WithDesktop {
 struct OnDesktopTest : WithDesktop, AppProcessTest {
     OnDesktopTest() {
         set("cpu=50");
-        std::filesystem::create_directories(defaultsFile.parent_path());
-        writeAtomically(defaultsFile,
-                        jsonText({{"unit", "celsius"}, {"menuBarDisplay", "temperature"}, {"refreshInterval", 1}}));
+        writeCreatingFolders(
+            defaultsFile, jsonText({{"unit", "celsius"}, {"menuBarDisplay", "temperature"}, {"refreshInterval", 1}}));
     }
 
     const MenuBarContent cool{"thermometer.low", "50°"};

@@ -3,6 +3,7 @@
 #include "tests/harness/ManualClock.h"
 #include "tests/harness/MemoryDefaults.h"
 #include "tests/harness/app/FakeNotificationCenter.h"
+#include "tests/harness/snapshots/Snapshots.h"
 
 #include <gmock/gmock.h>
 
@@ -12,7 +13,7 @@ namespace kelvra {
 namespace {
 
 SensorReading reading(SensorCategory category, double celsius) {
-    return {{.name = "Part %2", .category = category, .isIdentified = true}, celsius};
+    return makeReading(category, celsius, "Part %2");
 }
 
 struct Alerts : testing::Test {

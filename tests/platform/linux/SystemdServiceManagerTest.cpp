@@ -6,14 +6,13 @@
 #include "platform/common/signing/ExecutableIdentity.h"
 #include "platform/linux/ResetScriptRunner.h"
 #include "support/SerialQueue.h"
+#include "tests/harness/AwaitedResult.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
 #include "tests/platform/linux/FakeSystem.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
-
-#include <future>
 
 namespace kelvra {
 namespace {
@@ -62,9 +61,7 @@ protected:
     /// Starts something on the main queue, and waits for what it hands to its completion.
     template <class Result>
     Result await(const std::function<void(std::function<void(Result)>)>& start) {
-        const auto result = std::make_shared<std::promise<Result>>();
-        mainQueue.runAndWait([&] { start([result](Result value) { result->set_value(std::move(value)); }); });
-        return result->get_future().get();
+        return awaitedResult<Result>([&](auto completion) { mainQueue.runAndWait([&] { start(completion); }); });
     }
 
     ServiceManager::Outcome install() {
@@ -77,7 +74,8 @@ protected:
     }
 
     ScriptRunner::Exit runScript(const std::string& script) {
-        return await<ScriptRunner::Exit>([&](auto completion) { ResetScriptRunner(*manager).run(script, completion); });
+        return await<ScriptRunner::Exit>(
+            [&](auto completion) { ResetScriptRunner(*manager).runAppleScript(script, completion); });
     }
 
     void expectFailureThatChangesNothing(const std::string& message) {

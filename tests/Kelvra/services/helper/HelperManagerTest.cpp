@@ -5,6 +5,7 @@
 #include "tests/harness/MemoryDefaults.h"
 #include "tests/harness/RecordingLog.h"
 #include "tests/harness/helper/InMemoryHelper.h"
+#include "tests/harness/helper/ManualFans.h"
 #include "tests/harness/snapshots/Snapshots.h"
 
 #include <QTranslator>
@@ -59,8 +60,6 @@ struct HelperManagerTest : testing::Test {
         helper.takeOperations();
         helper.takeRequests();
     }
-
-    [[nodiscard]] auto fansHeld() const { return std::ranges::count_if(mac.status().fans, &SimulatedFan::isManual); }
 };
 
 TEST_F(HelperManagerTest, FindsOutHowTheHelperStands) {
@@ -91,6 +90,10 @@ TEST_F(HelperManagerTest, FindsOutHowTheHelperStands) {
     launch({});
     becomeReady();
     EXPECT_EQ(defaults.get<std::string>("helperLastWorkingBuild"), "0");
+}
+
+TEST(HelperStatus, EscapesItsMessage) {
+    EXPECT_EQ(description(Manager::Unavailable{"a \"b\"\n"}), R"x(unavailable("a \"b\"\n"))x");
 }
 
 TEST_F(HelperManagerTest, InstallsAndReplacesAnOutdatedHelper) {
@@ -165,7 +168,7 @@ TEST_F(HelperManagerTest, ALateLossOfAnOldConnectionLeavesTheNewOneAlone) {
     manager->setTarget(3000, 0, [&](auto outcome) { failure = outcome; });
     clock.settle();
     EXPECT_EQ(failure, std::nullopt);
-    EXPECT_EQ(fansHeld(), 1);
+    EXPECT_EQ(manualFans(mac), 1);
     EXPECT_EQ(helper.connectionsMade(), 2);
 }
 
@@ -194,7 +197,7 @@ struct HeldFans : HelperManagerTest {
         becomeReady();
         engine.emplace(*manager, [] {});
         tick();
-        ASSERT_EQ(fansHeld(), 2);
+        ASSERT_EQ(manualFans(mac), 2);
     }
 
     void tick(const CoolingSettings& settings = {.mode = CoolingMode::max}) {
@@ -207,7 +210,7 @@ struct HeldFans : HelperManagerTest {
 TEST_F(HeldFans, GoBackWhenTheSpeedIsNotANumber) {
     tick({.mode = CoolingMode::fixed, .fixedSpeed = NAN});
     EXPECT_EQ(failure(), "Unusable fan data: fan 0, target nan rpm");
-    EXPECT_EQ(fansHeld(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
 }
 
 TEST_F(HeldFans, GoBackWhenAHungHelperCatchesUpWithACommandThatTimedOut) {
@@ -221,7 +224,7 @@ TEST_F(HeldFans, GoBackWhenAHungHelperCatchesUpWithACommandThatTimedOut) {
     clock.advance(5s);
     helper.recover();
     clock.settle();
-    EXPECT_EQ(fansHeld(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
     EXPECT_EQ(failure(), timedOut);
     EXPECT_THAT(statuses, IsEmpty());
     EXPECT_EQ(manager->lastError(), std::nullopt);
@@ -233,16 +236,16 @@ TEST_F(HeldFans, GoBackThroughTheNextHelperAfterACrash) {
     EXPECT_THAT(statuses, ElementsAre("unknown", "ready"));
     EXPECT_EQ(helper.connectionsMade(), 1);
     tick({});
-    EXPECT_EQ(fansHeld(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
 }
 
 TEST_F(HeldFans, AreTakenAgainOverANewConnectionAfterAnInvalidation) {
     helper.dropConnections(ConnectionLoss::invalidated);
     clock.settle();
-    EXPECT_EQ(fansHeld(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
     EXPECT_THAT(statuses, ElementsAre("unknown", "ready"));
     tick();
-    EXPECT_EQ(fansHeld(), 2);
+    EXPECT_EQ(manualFans(mac), 2);
     EXPECT_EQ(helper.connectionsMade(), 2);
 }
 
@@ -255,7 +258,7 @@ TEST_F(HeldFans, GoBackBeforeUninstallingAndAreNotTakenAgain) {
     EXPECT_EQ(finish(manager->uninstall()), "ready");
     EXPECT_THAT(statuses, ElementsAre("unknown", "ready"));
     EXPECT_THAT(helperLog.takeMessages(), testing::Contains("Fans returned to macOS (requested)"));
-    EXPECT_EQ(fansHeld(), 0);
+    EXPECT_EQ(manualFans(mac), 0);
     EXPECT_EQ(manager->lastError(), std::nullopt);
 
     helper.unregistration = {};

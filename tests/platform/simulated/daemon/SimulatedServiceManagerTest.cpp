@@ -6,6 +6,7 @@
 #include "platform/common/SystemClock.h"
 #include "platform/simulated/SimulatedScriptRunner.h"
 #include "support/Text.h"
+#include "tests/harness/AwaitedResult.h"
 #include "tests/harness/Eventually.h"
 #include "tests/harness/TemporaryFolder.h"
 #include "tests/harness/helper/DetachedHelper.h"
@@ -23,18 +24,10 @@ using Kind = ServiceManager::Outcome::Kind;
 
 constexpr const char* plist = HelperConstants::daemonPlistName;
 
-template <class Result>
-Result await(const std::function<void(std::function<void(Result)>)>& operation) {
-    const auto result = std::make_shared<std::promise<Result>>();
-    auto future = result->get_future();
-    operation([result](Result value) { result->set_value(std::move(value)); });
-    return future.get();
-}
-
 class SimulatedServiceManagerTest : public testing::Test {
 protected:
     Kind registerDaemon() {
-        return await<ServiceManager::Outcome>([&](auto done) { manager->registerDaemon(plist, done); }).kind;
+        return awaitedResult<ServiceManager::Outcome>([&](auto done) { manager->registerDaemon(plist, done); }).kind;
     }
 
     int bootOut(std::string_view label) {
@@ -42,7 +35,7 @@ protected:
             R"(do shell script "launchctl bootout system/{} || true" with administrator privileges with prompt "")",
             label);
         SimulatedScriptRunner scripts(*manager, mainQueue);
-        return await<ScriptRunner::Exit>([&](auto done) { scripts.runAppleScript(script, done); }).status;
+        return awaitedResult<ScriptRunner::Exit>([&](auto done) { scripts.runAppleScript(script, done); }).status;
     }
 
     std::unique_ptr<ServiceConnection> connect() {
@@ -92,7 +85,7 @@ TEST_F(SimulatedServiceManagerTest, UnregisteringTerminatesTheHelperEvenWhenItIs
     ASSERT_EQ(registerDaemon(), Kind::success);
     ASSERT_TRUE(answers(*connect()));
     ::kill(helper.pid().value(), SIGSTOP);
-    await<ServiceManager::Outcome>([&](auto done) { manager->unregisterDaemon(plist, done); });
+    awaitedResult<ServiceManager::Outcome>([&](auto done) { manager->unregisterDaemon(plist, done); });
     EXPECT_EQ(helper.pid(), std::nullopt);
     EXPECT_EQ(manager->status(plist), Status::notRegistered);
     EXPECT_THAT(helper.output(), testing::HasSubstr("Fans returned to macOS (terminating)"));
