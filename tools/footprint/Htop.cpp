@@ -1,5 +1,7 @@
 #include "tools/footprint/Htop.h"
 
+#include "support/Files.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 
