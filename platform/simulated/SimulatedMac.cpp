@@ -24,6 +24,11 @@ std::optional<std::uint64_t> startTimeOf(pid_t pid) {
     return usage ? std::optional(usage->startTime) : std::nullopt;
 }
 
+/// What a system tells its programs of. The rest they learn when they next read the sensors.
+auto announcedPart(const SimulatedSettings& settings) {
+    return std::tuple(settings.power, settings.isAsleep, settings.helper);
+}
+
 } // namespace
 
 struct SimulatedMac::Parts {
@@ -78,8 +83,14 @@ SimulatedSettings SimulatedMac::settings() const {
 }
 
 void SimulatedMac::changeSettings(const std::function<void(SimulatedSettings&)>& change) {
-    parts_->mac.change([&](MacState& state) { change(state.settings); });
-    parts_->mac.store().announceChange();
+    bool isNews = false;
+    parts_->mac.change([&](MacState& state) {
+        const auto before = announcedPart(state.settings);
+        change(state.settings);
+        isNews = announcedPart(state.settings) != before;
+    });
+    if (isNews)
+        parts_->mac.store().announceChange();
 }
 
 void SimulatedMac::set(std::string_view assignment) {

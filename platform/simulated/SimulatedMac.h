@@ -47,8 +47,8 @@ public:
     void changeSettings(const std::function<void(SimulatedSettings&)>& change);
     /// See `SimulatedSettings::apply`.
     void set(std::string_view assignment);
-    /// The handler runs, on any thread, after anyone has changed the settings, and possibly when nobody has. It must
-    /// not change them itself.
+    /// The handler runs, on any thread, after anyone has changed the power, the sleep or the helper's standing, and
+    /// possibly when nobody has. It must not change the settings itself.
     Subscription onChange(std::function<void()> handler);
     /// How often it has fallen asleep or woken, so odd while it sleeps.
     [[nodiscard]] std::uint64_t sleepTransitions() const;

@@ -24,7 +24,8 @@ void FanGauge::paintEvent(QPaintEvent*) {
     constexpr int fullTurn = 360 * 16;
     WidgetPainter painter(this);
     const QRectF ring = QRectF(rect()) - (QMarginsF() + lineWidth_ / 2);
-    painter.setPen(QPen(themeColor(tint_, 0.15), lineWidth_));
+    // Opaque, because Qt would hand a translucent ring to another thread, piece by piece.
+    painter.setPen(QPen(mixed(themeColor(ColorRole::card), themeColor(tint_), 0.15), lineWidth_));
     painter.drawEllipse(ring);
     painter.setPen(QPen(themeColor(tint_), lineWidth_, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(ring, fullTurn / 4, -roundedToInt(std::clamp(load_, 0.001, 1.0) * fullTurn));

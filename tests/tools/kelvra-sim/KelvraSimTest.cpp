@@ -36,7 +36,7 @@ struct RunningProgramTest : testing::Test {
     SimulatedMac mac{clock, SimulatedMac::sharedFolder()};
 };
 
-TEST_F(RunningProgramTest, IsToldOfEverySetting) {
+TEST_F(RunningProgramTest, IsToldOfAChangeAndSeesEverySetting) {
     std::atomic<bool> wasTold = false;
     const Subscription changes = mac.onChange([&] { wasTold = true; });
     sim({"set", "load=1", "cpu=90", "power=battery", "thermal=serious", "asleep=yes", "helper=awaiting-approval",

@@ -72,10 +72,18 @@ QSize StackLayout::minimumSize() const {
 }
 
 Qt::Orientations StackLayout::expandingDirections() const {
-    Qt::Orientations directions;
-    for (const QLayoutItem* item : shownItems())
-        directions |= item->expandingDirections();
-    return directions;
+    if (!expandingDirections_) {
+        Qt::Orientations directions;
+        for (const QLayoutItem* item : shownItems())
+            directions |= item->expandingDirections();
+        expandingDirections_ = directions;
+    }
+    return *expandingDirections_;
+}
+
+void StackLayout::invalidate() {
+    expandingDirections_.reset();
+    FlowingLayout::invalidate();
 }
 
 QSize StackLayout::total(QSize (QLayoutItem::*measure)() const) const {

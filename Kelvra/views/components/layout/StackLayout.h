@@ -2,6 +2,8 @@
 
 #include "Kelvra/views/components/layout/FlowingLayout.h"
 
+#include <optional>
+
 namespace kelvra {
 
 /// The layout of a `Stack`.
@@ -15,6 +17,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override;
+    void invalidate() override;
 
 private:
     [[nodiscard]] std::vector<QRect> arrange(const Items& items, QSize size) const override;
@@ -24,6 +27,8 @@ private:
 
     Qt::Orientation axis_;
     Qt::Alignment crossAlignment_;
+    /// Qt remembers an item's sizes but not this, for which every stack above would walk the whole tree again.
+    mutable std::optional<Qt::Orientations> expandingDirections_;
 };
 
 } // namespace kelvra
