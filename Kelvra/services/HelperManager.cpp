@@ -64,6 +64,7 @@ Task<> HelperManager::refreshStatus() {
 }
 
 Task<> HelperManager::install() {
+    const Subscription operation = beginOperation();
     setLastError(std::nullopt);
     ServiceManager::Outcome removal;
     if (std::holds_alternative<Outdated>(status_) ||
@@ -86,6 +87,7 @@ Task<> HelperManager::install() {
 }
 
 Task<> HelperManager::uninstall() {
+    const Subscription operation = beginOperation();
     Completion<std::optional<std::string>> handBack;
     restoreSystemControl(handBack.callback());
     co_await handBack;
@@ -95,6 +97,7 @@ Task<> HelperManager::uninstall() {
 }
 
 Task<> HelperManager::resetHelper() {
+    const Subscription operation = beginOperation();
     setLastError(std::nullopt);
     disconnectHelper();
     Completion<ScriptRunner::Exit> script;
@@ -145,6 +148,15 @@ HelperManager::Status HelperManager::statusOfSilentHelper() const {
         return StaleAfterUpdate();
     return Unavailable{localized(
         "The helper is registered but isn't responding. Restart your Mac, or see the FAQ in Kelvra's README.")};
+}
+
+Subscription HelperManager::beginOperation() {
+    if (++operations_ == 1)
+        Q_EMIT isWorkingChanged();
+    return Subscription(lifetime_.guarding([this] {
+        if (--operations_ == 0)
+            Q_EMIT isWorkingChanged();
+    }));
 }
 
 Task<ServiceManager::Outcome> HelperManager::registerDaemon() {

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] bool isReady() const { return std::holds_alternative<Ready>(status_); }
     /// Why the last installation or reset failed. A dismissed prompt is no failure.
     [[nodiscard]] const std::optional<QString>& lastError() const { return lastError_; }
+    /// Whether an installation, a removal or a reset is under way.
+    [[nodiscard]] bool isWorking() const { return operations_ > 0; }
 
     Task<> refreshStatus();
     /// Replaces a helper that is already there, and opens the system's settings when the user has to allow it.
@@ -78,12 +80,14 @@ public:
 Q_SIGNALS:
     void statusChanged();
     void lastErrorChanged();
+    void isWorkingChanged();
 
 private:
     /// Empty when the helper does not answer.
     Task<std::optional<std::string>> helperProtocolVersion();
     void logStatusChange(const Status& found) const;
     [[nodiscard]] Status statusOfSilentHelper() const;
+    Subscription beginOperation();
     Task<ServiceManager::Outcome> registerDaemon();
     Task<ServiceManager::Outcome> unregisterDaemon();
     Task<> pause(Seconds duration);
@@ -101,6 +105,7 @@ private:
     std::string currentBuild_;
     Status status_;
     std::optional<QString> lastError_;
+    int operations_ = 0;
     HelperClient client_;
     Lifetime lifetime_;
 };

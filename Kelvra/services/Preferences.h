@@ -3,6 +3,7 @@
 #include "Kelvra/services/MenuBarDisplay.h"
 #include "KelvraCore/control/CoolingSettings.h"
 #include "KelvraCore/control/PowerProfiles.h"
+#include "KelvraCore/monitoring/HardwareSnapshot.h"
 #include "KelvraCore/monitoring/TemperatureUnit.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -38,6 +39,10 @@ public:
     void setMenuBarSensorID(std::optional<std::string> id);
 
     [[nodiscard]] bool showsUnidentifiedSensors() const { return showsUnidentifiedSensors_; }
+    /// The same, as a snapshot asks for it.
+    [[nodiscard]] UnidentifiedSensors unidentifiedSensors() const {
+        return showsUnidentifiedSensors_ ? UnidentifiedSensors::included : UnidentifiedSensors::excluded;
+    }
     void setShowsUnidentifiedSensors(bool shows);
 
     [[nodiscard]] bool showsDockIcon() const { return showsDockIcon_; }

@@ -38,19 +38,29 @@ QString powerSourceText(const BatteryInfo& battery) {
         .arg(*battery.adapterWatts);
 }
 
+std::optional<BatteryContent::Fact> powerFlow(const BatteryInfo& battery) {
+    const auto watts = battery.power();
+    if (!watts || std::abs(*watts) < smallestFlowWatts)
+        return std::nullopt;
+    return BatteryContent::Fact{*watts > 0 ? localized("Charging at") : localized("Draining at"),
+                                formatWatts(std::abs(*watts))};
+}
+
+QString timeText(std::chrono::minutes time) {
+    return verbatim(hoursAndMinutesText(time, UnitWidth::wide));
+}
+
 QString countText(std::int64_t count) {
     return verbatim(wholeNumberText(static_cast<double>(count)));
 }
 
 std::vector<BatteryContent::Fact> factsOf(const BatteryInfo& battery, std::optional<double> systemPower) {
     std::vector<BatteryContent::Fact> facts{{localized("Power source"), powerSourceText(battery)}};
-    if (const auto watts = battery.power(); watts && std::abs(*watts) >= smallestFlowWatts)
-        facts.push_back(
-            {*watts > 0 ? localized("Charging at") : localized("Draining at"), formatWatts(std::abs(*watts))});
+    if (const auto flow = powerFlow(battery))
+        facts.push_back(*flow);
     if (battery.minutesRemaining)
-        facts.push_back(
-            {battery.isCharging ? localized("Until full") : localized("Time left"),
-             verbatim(hoursAndMinutesText(std::chrono::minutes(*battery.minutesRemaining), UnitWidth::wide))});
+        facts.push_back({battery.isCharging ? localized("Until full") : localized("Time left"),
+                         timeText(std::chrono::minutes(*battery.minutesRemaining))});
     if (systemPower)
         facts.push_back({localized("Mac is using"), formatWatts(*systemPower)});
     facts.push_back({localized("Cycle count"),

@@ -23,9 +23,9 @@ ColorRole shareColor(double shareOfMac) {
     return shareOfMac >= 50 ? ColorRole::red : shareOfMac >= 25 ? ColorRole::orange : ColorRole::accent;
 }
 
-AppActivityRow::AppActivityRow(Font font)
-    : Stack(Qt::Horizontal, 8), icon_(new AppIcon(20, font)), name_(new Label({}, font)), bar_(new ProgressBar(80)),
-      percent_(new Label({}, font.tabular(), ColorRole::secondary)) {
+AppActivityRow::AppActivityRow()
+    : Stack(Qt::Horizontal, 8), icon_(new AppIcon(20)), name_(new Label), bar_(new ProgressBar(80)),
+      percent_(new Label({}, fonts::body.tabular(), ColorRole::secondary)) {
     combinedForAccessibility(this);
     add(icon_);
     add(expanding(name_));

@@ -18,7 +18,7 @@ class ProgressBar;
 /// An app's icon and name, and its share of the CPU as a bar and a number.
 class AppActivityRow final : public Stack {
 public:
-    explicit AppActivityRow(Font font = fonts::body);
+    AppActivityRow();
 
     void setApp(const AppActivity& app);
 

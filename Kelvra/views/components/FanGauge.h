@@ -11,8 +11,6 @@ class FanGauge final : public QWidget {
 public:
     FanGauge(int diameter, double lineWidth);
 
-    [[nodiscard]] double load() const { return load_; }
-    [[nodiscard]] ColorRole tint() const { return tint_; }
     void setLoad(double load, ColorRole tint = ColorRole::accent);
 
 private:

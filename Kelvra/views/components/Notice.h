@@ -9,7 +9,7 @@ class Label;
 class Symbol;
 
 /// A tinted symbol beside a headline and its explanation, read out as one element.
-class Notice final : public Stack {
+class Notice : public Stack {
 public:
     struct Content {
         QString title;

@@ -91,6 +91,15 @@ QLinearGradient verticalFade(const QRectF& rect, ColorRole tint, double top, dou
     return gradient;
 }
 
+void drawLineAndArea(QPainter& painter, const QPolygonF& line, double floor, const QBrush& area, ColorRole tint,
+                     double lineWidth) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(area);
+    painter.drawPolygon(QPolygonF(line) << QPointF(line.last().x(), floor) << QPointF(line.first().x(), floor));
+    painter.setPen(QPen(themeColor(tint), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(line);
+}
+
 QPen dashedPen(const QColor& color, double width, double on, double off) {
     QPen pen(color, width, Qt::CustomDashLine, Qt::FlatCap);
     pen.setDashPattern({on / width, off / width});

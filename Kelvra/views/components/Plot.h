@@ -41,6 +41,9 @@ struct Plot {
 
 /// The fill under a line, from one opacity at the rectangle's top to another at its bottom.
 [[nodiscard]] QLinearGradient verticalFade(const QRectF& rect, ColorRole tint, double top, double bottom);
+/// A line, which must not be empty, over the area that reaches from it down to `floor`.
+void drawLineAndArea(QPainter& painter, const QPolygonF& line, double floor, const QBrush& area, ColorRole tint,
+                     double lineWidth);
 /// `on` and `off` are in logical pixels.
 [[nodiscard]] QPen dashedPen(const QColor& color, double width, double on, double off);
 

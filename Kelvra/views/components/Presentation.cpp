@@ -53,6 +53,11 @@ const char* symbolName(SensorCategory category) {
     return "sensor";
 }
 
+QString sensorName(const std::string& id, const HardwareSnapshot& snapshot) {
+    const auto reading = snapshot.reading(id);
+    return verbatim(reading ? reading->sensor.name : id);
+}
+
 QString title(CurvePreset preset) {
     switch (preset) {
     case CurvePreset::quiet: return localized("Silent");

@@ -5,11 +5,12 @@
 #include "KelvraCore/control/CoolingMode.h"
 #include "KelvraCore/control/CurvePreset.h"
 #include "KelvraCore/control/FanControlEngine.h"
+#include "KelvraCore/monitoring/HardwareSnapshot.h"
 #include "KelvraCore/monitoring/SensorCategory.h"
 
 #include <QStringList>
 
-// How the model's enumerations are named, pictured and coloured on every screen.
+// How the model's values are named, pictured and coloured on every screen.
 
 namespace kelvra {
 
@@ -18,8 +19,13 @@ namespace kelvra {
 /// For a temperature's text: red when it is hot or critical.
 [[nodiscard]] ColorRole redWhenHot(TemperatureLevel level, ColorRole otherwise);
 
+/// Those that a glance at the Mac shows.
+inline constexpr std::array mainCategories{SensorCategory::cpu, SensorCategory::gpu, SensorCategory::memory,
+                                           SensorCategory::storage, SensorCategory::battery};
 [[nodiscard]] QString title(SensorCategory category);
 [[nodiscard]] const char* symbolName(SensorCategory category);
+/// The id itself for a sensor that has no reading.
+[[nodiscard]] QString sensorName(const std::string& id, const HardwareSnapshot& snapshot);
 
 [[nodiscard]] QString title(CurvePreset preset);
 

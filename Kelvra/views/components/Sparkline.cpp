@@ -57,11 +57,7 @@ void Sparkline::draw(QPainter& painter, const QRectF& rect, std::span<const doub
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(verticalFade(rect, tint, 0.25, 0));
-    painter.drawPolygon(QPolygonF(line) << inside.bottomRight() << inside.bottomLeft());
-    painter.setPen(QPen(themeColor(tint), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(line);
+    drawLineAndArea(painter, line, inside.bottom(), verticalFade(rect, tint, 0.25, 0), tint, lineWidth);
     painter.restore();
 }
 

@@ -18,8 +18,6 @@ public:
     /// The range it shows is at least `minimumSpan` tall, in the unit of the values.
     explicit Sparkline(double minimumSpan);
 
-    [[nodiscard]] const std::vector<double>& values() const { return values_; }
-    [[nodiscard]] ColorRole tint() const { return tint_; }
     /// Any number of values, oldest first.
     void setValues(std::span<const double> values, ColorRole tint = ColorRole::accent);
 

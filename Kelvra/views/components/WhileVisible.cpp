@@ -1,9 +1,13 @@
 #include "Kelvra/views/components/WhileVisible.h"
 
+#include "Kelvra/views/components/OcclusionWatcher.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -15,6 +19,13 @@ public:
         : QObject(&widget), widget_(widget), start_(std::move(start)) {
         widget.installEventFilter(this);
         checkSoon();
+    }
+
+    ~VisibilityWatcher() override {
+        // The end of a hold may be announced to the widget and its children, which are half destroyed by now.
+        if (hold_)
+            QMetaObject::invokeMethod(
+                qApp, [hold = std::make_shared<Subscription>(std::move(*hold_))] {}, Qt::QueuedConnection);
     }
 
 private:
@@ -33,11 +44,13 @@ private:
     void check() {
         isCheckPending_ = false;
         QWindow* const window = widget_.window()->windowHandle();
-        if (window) {
+        if (window && !occlusion_) {
             window->installEventFilter(this);
             widget_.window()->installEventFilter(this);
+            occlusion_.emplace(*window, [this] { checkSoon(); });
         }
-        if (!widget_.isVisible() || !window || !window->isExposed() || widget_.window()->isMinimized())
+        if (!widget_.isVisible() || !window || !window->isExposed() || widget_.window()->isMinimized() ||
+            occlusion_->isCovered())
             hold_.reset();
         else if (!hold_)
             hold_ = start_();
@@ -46,6 +59,7 @@ private:
     QWidget& widget_;
     std::function<Subscription()> start_;
     std::optional<Subscription> hold_;
+    std::optional<OcclusionWatcher> occlusion_;
     bool isCheckPending_ = false;
 };
 

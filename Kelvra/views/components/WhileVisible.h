@@ -6,9 +6,9 @@ class QWidget;
 
 namespace kelvra {
 
-/// Holds what `start` returns for as long as the widget is shown in a window that is on screen and not minimised, and
-/// calls it anew each time that comes true again. Changes take effect on the next turn of the event loop; the widget's
-/// destruction ends the hold, after the destructor of the widget's own class has run.
+/// Holds what `start` returns for as long as the widget is shown in a window that is on screen, neither minimised nor
+/// covered, and calls it anew each time that comes true again. Changes take effect on the next turn of the event loop,
+/// so the hold outlives a widget that is destroyed, and its end must not touch it.
 void whileVisible(QWidget& widget, std::function<Subscription()> start);
 
 } // namespace kelvra

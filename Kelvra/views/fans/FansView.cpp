@@ -48,8 +48,9 @@ FansView::FansView(AppModel& model, ShowDetailAction showDetail)
     connect(&model.preferences(), &Preferences::coolingChanged, this, &FansView::settingsEdited);
     connect(&model.preferences(), &Preferences::powerProfilesChanged, this, &FansView::refresh);
     connect(&model.preferences(), &Preferences::unitChanged, this, &FansView::refresh);
-    connect(&model.helper(), &HelperManager::statusChanged, this, &FansView::refresh);
-    connect(&model.helper(), &HelperManager::lastErrorChanged, this, &FansView::refresh);
+    for (const auto changed :
+         {&HelperManager::statusChanged, &HelperManager::lastErrorChanged, &HelperManager::isWorkingChanged})
+        connect(&model.helper(), changed, this, &FansView::refresh);
     whileVisible(*this, [this] { return appear(); });
     showSample();
 }

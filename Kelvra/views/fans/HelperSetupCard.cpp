@@ -15,7 +15,7 @@ struct SetupStep {
     enum class Action { install, openLoginItems, reset };
 
     QString title;
-    QString buttonTitle;
+    QString primaryButtonTitle;
     Action action = Action::install;
     QString warning;
 };
@@ -23,21 +23,28 @@ struct SetupStep {
 SetupStep nextStep(const HelperManager::Status& status) {
     if (std::holds_alternative<HelperManager::RequiresApproval>(status))
         return {.title = localized("Allow Kelvra in System Settings"),
-                .buttonTitle = localized("Open Login Items…"),
+                .primaryButtonTitle = localized("Open Login Items…"),
                 .action = SetupStep::Action::openLoginItems};
     if (std::holds_alternative<HelperManager::Outdated>(status))
-        return {.title = localized("Update the fan control helper"), .buttonTitle = localized("Update Helper")};
+        return {.title = localized("Update the fan control helper"), .primaryButtonTitle = localized("Update Helper")};
     if (std::holds_alternative<HelperManager::StaleAfterUpdate>(status))
         return {.title = localized("Finish updating the fan control helper"),
-                .buttonTitle = localized("Reset Helper…"),
+                .primaryButtonTitle = localized("Reset Helper…"),
                 .action = SetupStep::Action::reset,
                 .warning = localized("Kelvra was updated, but macOS is still holding on to the previous helper, so it "
                                      "keeps controlling the fans. Resetting the helper fixes this and asks for your "
                                      "password. Restarting your Mac also works.")};
     const QString title = localized("One-time setup to control fans");
     if (const auto* const unavailable = std::get_if<HelperManager::Unavailable>(&status))
-        return {.title = title, .buttonTitle = localized("Try Again"), .warning = unavailable->message};
-    return {.title = title, .buttonTitle = localized("Install Helper")};
+        return {.title = title, .primaryButtonTitle = localized("Try Again"), .warning = unavailable->message};
+    return {.title = title, .primaryButtonTitle = localized("Install Helper")};
+}
+
+/// Success takes the card away, and the loop must be woken all the same. The model's end abandons the operation, and
+/// this with it.
+Task<> run(Task<> operation, AppModel& model) {
+    co_await operation;
+    model.cancelPendingSleep();
 }
 
 } // namespace
@@ -57,44 +64,34 @@ HelperSetupCard::HelperSetupCard(AppModel& model)
                           ->aligned(Qt::AlignTop));
 
     connect(primary_, &Button::clicked, this, &HelperSetupCard::performPrimaryAction);
-    connect(restart_, &Button::clicked, this, [&model] { model.platform().restarter.requestRestart(); });
+    connect(restart_, &Button::clicked, this, &HelperSetupCard::restartMac);
 }
 
 void HelperSetupCard::refresh() {
     const SetupStep step = nextStep(model_.helper().status());
+    const bool isWorking = model_.helper().isWorking();
     title_->setText(step.title);
     warning_->setText(step.warning);
     warning_->setVisible(!step.warning.isEmpty());
     error_->setText(model_.helper().lastError().value_or(QString()));
     error_->setVisible(model_.helper().lastError().has_value());
-    primary_->setText(step.buttonTitle);
-    primary_->setEnabled(!isWorking_);
+    primary_->setText(step.primaryButtonTitle);
+    primary_->setEnabled(!isWorking);
     restart_->setVisible(step.action == SetupStep::Action::reset);
-    restart_->setEnabled(!isWorking_);
-    spinner_->setVisible(isWorking_);
+    restart_->setEnabled(!isWorking);
+    spinner_->setVisible(isWorking);
 }
 
 void HelperSetupCard::performPrimaryAction() {
     switch (nextStep(model_.helper().status()).action) {
-    case SetupStep::Action::install: run(model_.helper().install()); break;
-    case SetupStep::Action::reset: run(model_.helper().resetHelper()); break;
+    case SetupStep::Action::install: run(model_.helper().install(), model_); break;
+    case SetupStep::Action::reset: run(model_.helper().resetHelper(), model_); break;
     case SetupStep::Action::openLoginItems: model_.platform().serviceManager.openSystemSettingsLoginItems(); break;
     }
 }
 
-Task<> HelperSetupCard::run(Task<> operation) {
-    // Success takes the card away, and the loop must be woken all the same. The model needs no such care: its end
-    // abandons the operation, and this with it.
-    AppModel& model = model_;
-    const Lifetime::Witness card = lifetime_.witness();
-    isWorking_ = true;
-    refresh();
-    co_await operation;
-    model.cancelPendingSleep();
-    if (card.expired())
-        co_return;
-    isWorking_ = false;
-    refresh();
+void HelperSetupCard::restartMac() {
+    model_.platform().restarter.requestRestart();
 }
 
 } // namespace kelvra

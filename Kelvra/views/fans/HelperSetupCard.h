@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Kelvra/services/Completion.h"
 #include "Kelvra/views/components/layout/Card.h"
-#include "support/Lifetime.h"
 
 namespace kelvra {
 
@@ -19,17 +17,15 @@ public:
 
 private:
     void performPrimaryAction();
-    Task<> run(Task<> operation);
+    void restartMac();
 
     AppModel& model_;
-    bool isWorking_ = false;
     Label* title_;
     Label* warning_;
     Label* error_;
     Button* primary_;
     Button* restart_;
     QWidget* spinner_;
-    Lifetime lifetime_;
 };
 
 } // namespace kelvra

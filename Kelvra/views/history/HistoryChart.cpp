@@ -18,13 +18,8 @@ void drawSeries(QPainter& painter, const Plot& mapping, const HistoryPlot& plot)
     QPolygonF line;
     for (const QPointF& point : plot.line)
         line.append(mapping.position(point.x(), point.y()));
-    const double floor = mapping.area.bottom();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(
-        verticalFade(QRectF(QPointF(0, line.boundingRect().top()), mapping.area.bottomRight()), plot.tint, 0.25, 0));
-    painter.drawPolygon(QPolygonF(line) << QPointF(line.last().x(), floor) << QPointF(line.first().x(), floor));
-    painter.setPen(QPen(themeColor(plot.tint), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(line);
+    const QRectF filled(QPointF(0, line.boundingRect().top()), mapping.area.bottomRight());
+    drawLineAndArea(painter, line, filled.bottom(), verticalFade(filled, plot.tint, 0.25, 0), plot.tint, 2);
 }
 
 void drawHotLine(QPainter& painter, const Plot& mapping, double hot) {

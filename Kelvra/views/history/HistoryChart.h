@@ -11,7 +11,6 @@ class HistoryChart final : public QWidget {
 public:
     HistoryChart();
 
-    [[nodiscard]] const HistoryPlot& plot() const { return plot_; }
     /// Where the plot's values lie in the widget.
     [[nodiscard]] Plot mapping() const;
     void setPlot(HistoryPlot plot, const QString& title);

@@ -92,9 +92,7 @@ void HistoryDetailView::showSensor(const std::string& id) {
 }
 
 void HistoryDetailView::refresh() {
-    const auto unidentified =
-        model_.preferences().showsUnidentifiedSensors() ? UnidentifiedSensors::included : UnidentifiedSensors::excluded;
-    const auto subject = HistorySubject::of(target_, model_.liveSnapshot(), unidentified);
+    const auto subject = HistorySubject::of(target_, model_.liveSnapshot(), model_.preferences().unidentifiedSensors());
     refreshHeader(subject);
     refreshHistory(subject);
     refreshSensorControls();

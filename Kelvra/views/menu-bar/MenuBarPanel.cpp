@@ -19,8 +19,6 @@
 #include "Kelvra/views/menu-bar/PanelContent.h"
 #include "support/Numbers.h"
 
-#include <cmath>
-
 namespace kelvra {
 namespace {
 
@@ -28,30 +26,10 @@ constexpr int panelWidth = 300;
 constexpr int panelRadius = 10;
 constexpr int sectionSpacing = 16;
 
-Button* symbolButton(const char* symbol, const QString& name, const QString& toolTip) {
-    auto* const button = new Button({}, Button::Kind::borderless);
-    button->setSymbol(symbol);
-    button->setAccessibleName(name);
-    button->setToolTip(toolTip);
-    return button;
-}
-
-/// Every pixel that the rounded outline touches.
-QRegion roundedRegion(const QRect& rect) {
-    QRegion region;
-    for (int fromTop = 0; fromTop < panelRadius; ++fromTop) {
-        const int rise = panelRadius - fromTop - 1;
-        const int fromSide = panelRadius - roundedToInt(std::ceil(std::sqrt(panelRadius * panelRadius - rise * rise)));
-        region += rect.adjusted(fromSide, fromTop, -fromSide, -fromTop);
-    }
-    return region;
-}
-
 PanelContent contentOf(const AppModel& model) {
     const Preferences& preferences = model.preferences();
     return PanelContent::of({.snapshot = model.liveSnapshot(),
-                             .unidentified = preferences.showsUnidentifiedSensors() ? UnidentifiedSensors::included
-                                                                                    : UnidentifiedSensors::excluded,
+                             .unidentified = preferences.unidentifiedSensors(),
                              .topApps = model.topApps(),
                              .cooling = preferences.cooling(),
                              .isHelperReady = model.helper().isReady()});
@@ -119,11 +97,6 @@ MenuBarPanel::MenuBarPanel(AppModel& model, std::function<void()> openSettings, 
     whileVisible(*this, [&model] { return model.keepVisible(); });
     whileVisible(*this, [&model] { return model.watchActivity(); });
     refresh();
-}
-
-MenuBarPanel::~MenuBarPanel() {
-    // The watch ends after this, and the model then tells of its emptied list of apps.
-    model_.disconnect(this);
 }
 
 QWidget* MenuBarPanel::makeHeader() {
@@ -224,8 +197,7 @@ void MenuBarPanel::paintEvent(QPaintEvent*) {
 
 void MenuBarPanel::resizeEvent(QResizeEvent*) {
     move(placement_.position(size()));
-    // Translucent corners would be black on a desktop without a compositor.
-    setMask(roundedRegion(rect()));
+    setMask(roundedRegion(rect(), panelRadius));
 }
 
 } // namespace kelvra

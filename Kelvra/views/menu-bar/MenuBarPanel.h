@@ -20,7 +20,6 @@ class Symbol;
 class MenuBarPanel final : public QWidget {
 public:
     MenuBarPanel(AppModel& model, std::function<void()> openSettings, const PanelPlacement& placement);
-    ~MenuBarPanel() override;
 
 private:
     class TemperatureRow;

@@ -6,7 +6,6 @@ namespace kelvra {
 namespace {
 
 constexpr std::size_t mostApps = 3;
-constexpr SensorCategory lastMainCategory = SensorCategory::battery;
 
 } // namespace
 
@@ -20,7 +19,7 @@ PanelContent PanelContent::of(const Inputs& inputs) {
                          .offersSetup = cooling.needsFanHelper() && !inputs.isHelperReady};
     content.apps.resize(std::min(content.apps.size(), mostApps));
     for (const CategorySummary& summary : inputs.snapshot.summaries(inputs.unidentified))
-        if (summary.category <= lastMainCategory)
+        if (std::ranges::count(mainCategories, summary.category) > 0)
             content.temperatures.push_back({.category = summary.category,
                                             .celsius = summary.hottest.celsius,
                                             .color = redWhenHot(summary.level(), ColorRole::primary)});

@@ -1,23 +1,15 @@
 #include "Kelvra/views/menu-bar/TrayWatcher.h"
 
+#include "Kelvra/views/components/X11.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <memory>
 
 namespace kelvra {
 namespace {
 
 constexpr auto notifierService = "org.kde.StatusNotifierWatcher";
-
-template <class Reply>
-auto owned(Reply* reply) {
-    return std::unique_ptr<Reply, decltype(&std::free)>(reply, &std::free);
-}
 
 int screenNumber() {
     char* host = nullptr;
@@ -59,12 +51,11 @@ void TrayWatcher::watchSessionBus() {
 }
 
 void TrayWatcher::watchDisplay() {
-    const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Off screen there is the interface, but no display behind it.
-    if (!x11 || !x11->connection())
+    xcb_connection_t* const connection = x11Connection();
+    if (!connection)
         return;
-    selection_ = traySelection(x11->connection());
-    if (hasOwner(x11->connection(), selection_))
+    selection_ = traySelection(connection);
+    if (hasOwner(connection, selection_))
         found();
     qGuiApp->installNativeEventFilter(this);
 }

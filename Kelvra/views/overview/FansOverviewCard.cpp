@@ -3,14 +3,13 @@
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/services/Translation.h"
 #include "Kelvra/views/components/FanGauge.h"
-#include "Kelvra/views/components/Presentation.h"
 #include "Kelvra/views/components/ValueTexts.h"
 #include "Kelvra/views/components/controls/Button.h"
-#include "Kelvra/views/components/controls/Capsule.h"
 #include "Kelvra/views/components/controls/Label.h"
 #include "Kelvra/views/components/controls/Pressable.h"
 #include "Kelvra/views/components/controls/SymbolLabel.h"
 #include "Kelvra/views/components/layout/Card.h"
+#include "Kelvra/views/overview/CoolingModeTag.h"
 
 namespace kelvra {
 
@@ -39,23 +38,20 @@ private:
 
 FansOverviewCard::FansOverviewCard(const AppModel& model, const ShowDetailAction& showDetail,
                                    std::function<void()> onManage)
-    : Stack(Qt::Vertical, 0), model_(model), tag_(new Capsule),
-      fans_(row(32), [showDetail] { return new FanButton(showDetail); }) {
+    : Stack(Qt::Vertical, 0), model_(model), fans_(row(32), [showDetail] { return new FanButton(showDetail); }) {
     auto* const change = new Button(localized("Change…"));
     connect(change, &Button::clicked, this, std::move(onManage));
-    Stack* const header = row(8, {new SymbolLabel("fan", localized("Fans"), fonts::headline), spacer(), tag_, change});
+    Stack* const header = row(
+        8, {new SymbolLabel("fan", localized("Fans"), fonts::headline), spacer(), new CoolingModeTag(model), change});
     card_ = new Card(column(16, {header, fans_.container()}));
     add(card_);
 
     connect(&model, &AppModel::displayRevisionChanged, this, &FansOverviewCard::refresh);
-    connect(&model, &AppModel::coolingChanged, this, &FansOverviewCard::refresh);
-    connect(&model.preferences(), &Preferences::coolingChanged, this, &FansOverviewCard::refresh);
     refresh();
 }
 
 void FansOverviewCard::refresh() {
     const std::vector<FanStatus>& fans = model_.liveSnapshot().fans;
-    tag_->setText(coolingStateLabel(model_.cooling().state(), model_.preferences().cooling().mode));
     fans_.show(fans, &FanButton::setFan);
     card_->setVisible(!fans.empty());
 }

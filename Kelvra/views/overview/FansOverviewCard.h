@@ -9,7 +9,6 @@
 namespace kelvra {
 
 class AppModel;
-class Capsule;
 
 /// The fans at a glance and who drives them. It takes no room on a Mac without fans.
 class FansOverviewCard final : public Stack {
@@ -22,7 +21,6 @@ private:
     void refresh();
 
     const AppModel& model_;
-    Capsule* tag_;
     Rows<FanButton> fans_;
     QWidget* card_ = nullptr;
 };

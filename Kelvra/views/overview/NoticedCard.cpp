@@ -3,6 +3,7 @@
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/views/components/controls/Divider.h"
 #include "Kelvra/views/components/layout/Card.h"
+#include "Kelvra/views/overview/CoolingHealthRow.h"
 #include "Kelvra/views/overview/HotMomentRow.h"
 #include "Kelvra/views/overview/HotMomentsSummary.h"
 #include "Kelvra/views/overview/NoticedContent.h"
@@ -10,8 +11,9 @@
 namespace kelvra {
 
 NoticedCard::NoticedCard(AppModel& model)
-    : Stack(Qt::Vertical, 0), model_(model), health_(new Notice), divider_(new Divider), ongoing_(new HotMomentRow),
-      summary_(new HotMomentsSummary(model)), card_(new Card(column(12, {health_, divider_, ongoing_, summary_}))) {
+    : Stack(Qt::Vertical, 0), model_(model), health_(new CoolingHealthRow), divider_(new Divider),
+      ongoing_(new HotMomentRow), summary_(new HotMomentsSummary(model)),
+      card_(new Card(column(12, {health_, divider_, ongoing_, summary_}))) {
     add(card_);
     connect(&model, &AppModel::displayRevisionChanged, this, &NoticedCard::refresh);
     connect(&model.preferences(), &Preferences::coolingChanged, this, &NoticedCard::refresh);
@@ -25,7 +27,7 @@ void NoticedCard::refresh() {
     const auto content = NoticedContent::of(model_.coolingComparison(), model_.hotMoments().inProgress(),
                                             model_.liveInsights().moments, now);
     if (content.comparison)
-        health_->setNotice(coolingHealthNotice(*content.comparison, unit));
+        health_->setComparison(*content.comparison, unit);
     if (content.ongoing)
         ongoing_->setOngoing(*content.ongoing, unit);
     if (content.week)

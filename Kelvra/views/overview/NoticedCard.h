@@ -5,9 +5,9 @@
 namespace kelvra {
 
 class AppModel;
+class CoolingHealthRow;
 class HotMomentRow;
 class HotMomentsSummary;
-class Notice;
 
 /// What the app has noticed over time. It takes no room while there is nothing to tell.
 class NoticedCard final : public Stack {
@@ -18,7 +18,7 @@ private:
     void refresh();
 
     const AppModel& model_;
-    Notice* health_;
+    CoolingHealthRow* health_;
     QWidget* divider_;
     HotMomentRow* ongoing_;
     HotMomentsSummary* summary_;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Kelvra/views/components/Notice.h"
 #include "KelvraCore/insights/CoolingComparison.h"
 #include "KelvraCore/insights/HotMoment.h"
-#include "KelvraCore/monitoring/TemperatureUnit.h"
 
 #include <optional>
 #include <vector>
@@ -28,7 +26,5 @@ struct NoticedContent {
 
     [[nodiscard]] bool hasHeat() const { return ongoing || week; }
 };
-
-[[nodiscard]] Notice::Content coolingHealthNotice(const CoolingComparison& comparison, TemperatureUnit unit);
 
 } // namespace kelvra

@@ -2,6 +2,7 @@
 
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/services/Translation.h"
+#include "Kelvra/views/components/Presentation.h"
 #include "Kelvra/views/components/ViewState.h"
 #include "Kelvra/views/components/WhileVisible.h"
 #include "Kelvra/views/components/controls/Button.h"
@@ -32,9 +33,8 @@ OverviewView::OverviewView(AppModel& model, ViewState& viewState, const ShowDeta
 }
 
 QWidget* OverviewView::makeGrid(const ShowDetailAction& showDetail) {
-    using enum SensorCategory;
     auto* const grid = new AdaptiveGrid(200, 16);
-    for (const SensorCategory category : {cpu, gpu, memory, storage, battery}) {
+    for (const SensorCategory category : mainCategories) {
         categories_.push_back(new CategoryCard(category, model_.preferences(), showDetail));
         grid->add(categories_.back());
     }
@@ -45,9 +45,7 @@ QWidget* OverviewView::makeGrid(const ShowDetailAction& showDetail) {
 
 void OverviewView::refresh() {
     const HardwareSnapshot& snapshot = model_.liveSnapshot();
-    const std::vector<CategorySummary> summaries =
-        snapshot.summaries(model_.preferences().showsUnidentifiedSensors() ? UnidentifiedSensors::included
-                                                                           : UnidentifiedSensors::excluded);
+    const std::vector<CategorySummary> summaries = snapshot.summaries(model_.preferences().unidentifiedSensors());
     for (CategoryCard* card : categories_) {
         const auto summary = std::ranges::find(summaries, card->category(), &CategorySummary::category);
         if (summary != summaries.end())

@@ -21,10 +21,7 @@ namespace {
 constexpr int margin = 10;
 
 QWidget* menuButton(QMenu& menu) {
-    auto* const button = new Button({}, Button::Kind::borderless);
-    button->setSymbol("line.3.horizontal");
-    button->setAccessibleName(localized("Main Menu"));
-    button->setToolTip(localized("Main Menu"));
+    Button* const button = symbolButton("line.3.horizontal", localized("Main Menu"), localized("Main Menu"));
     const auto open = [button, &menu] { menu.popup(button->mapToGlobal(QPoint(0, button->height() + 2))); };
     QObject::connect(button, &Button::clicked, &menu, open);
     new QShortcut(Qt::Key_F10, button, open);

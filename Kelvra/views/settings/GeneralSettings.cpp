@@ -3,6 +3,7 @@
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/model/Website.h"
 #include "Kelvra/services/Translation.h"
+#include "Kelvra/views/components/Presentation.h"
 #include "Kelvra/views/components/controls/Button.h"
 #include "Kelvra/views/components/controls/Label.h"
 #include "Kelvra/views/settings/Binding.h"
@@ -13,10 +14,7 @@ namespace kelvra {
 namespace {
 
 QString menuBarSensorName(const std::optional<std::string>& id, const HardwareSnapshot& snapshot) {
-    if (!id)
-        return localized("Hottest CPU");
-    const auto reading = snapshot.reading(*id);
-    return verbatim(reading ? reading->sensor.name : *id);
+    return id ? sensorName(*id, snapshot) : localized("Hottest CPU");
 }
 
 class MenuBarSensor final : public Stack {
@@ -45,16 +43,18 @@ private:
     Button* reset_ = new Button(localized("Reset"));
 };
 
+void applyLaunchAtLogin(Switch& launchAtLogin, LoginItem& item) {
+    try {
+        launchAtLogin.isChecked() ? item.enable() : item.disable();
+    } catch (const std::exception&) {
+        launchAtLogin.setChecked(item.isEnabled());
+    }
+}
+
 Switch* loginSwitch(LoginItem& item) {
     auto* const control = new Switch(localized("Open at login"));
     control->setChecked(item.isEnabled());
-    QObject::connect(control, &Switch::toggled, control, [control, &item](bool opens) {
-        try {
-            opens ? item.enable() : item.disable();
-        } catch (const std::exception&) {
-            control->setChecked(item.isEnabled());
-        }
-    });
+    QObject::connect(control, &Switch::toggled, control, [control, &item] { applyLaunchAtLogin(*control, item); });
     return control;
 }
 

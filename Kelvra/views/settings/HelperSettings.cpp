@@ -22,6 +22,7 @@ HelperSettings::HelperSettings(AppModel& model)
     setContent(*this, form({standing, section({.rows = {row(8, {action_, spinner_})}})}));
     connect(action_, &Button::clicked, this, &HelperSettings::act);
     connect(&model.helper(), &HelperManager::statusChanged, this, &HelperSettings::refresh);
+    connect(&model.helper(), &HelperManager::isWorkingChanged, this, &HelperSettings::refresh);
     refresh();
 }
 
@@ -34,29 +35,18 @@ void HelperSettings::refresh() {
     status_->setLabel(standing.symbolName, standing.text, standing.color);
     action_->setText(title(standing.action));
     action_->setKind(standing.action == Action::uninstall ? Button::Kind::destructive : Button::Kind::bordered);
-    spinner_->setVisible(isWorking_);
+    spinner_->setVisible(model_.helper().isWorking());
 }
 
 void HelperSettings::act() {
     // The button stays enabled meanwhile, so that it keeps the keyboard's focus.
-    if (isWorking_)
+    if (model_.helper().isWorking())
         return;
     switch (helperStanding(model_.helper().status()).action) {
-    case Action::install: perform(model_.helper().install()); break;
-    case Action::uninstall: perform(model_.helper().uninstall()); break;
+    case Action::install: model_.helper().install(); break;
+    case Action::uninstall: model_.helper().uninstall(); break;
     case Action::openLoginItems: model_.platform().serviceManager.openSystemSettingsLoginItems(); break;
     }
-}
-
-Task<> HelperSettings::perform(Task<> operation) {
-    const Lifetime::Witness tab = lifetime_.witness();
-    isWorking_ = true;
-    refresh();
-    co_await operation;
-    if (tab.expired())
-        co_return;
-    isWorking_ = false;
-    refresh();
 }
 
 } // namespace kelvra

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "Kelvra/services/Completion.h"
-#include "support/Lifetime.h"
-
 #include <QWidget>
 
 namespace kelvra {
@@ -21,14 +18,11 @@ private:
     void showEvent(QShowEvent* event) override;
     void refresh();
     void act();
-    Task<> perform(Task<> operation);
 
     AppModel& model_;
     SymbolLabel* status_;
     Button* action_;
     Spinner* spinner_;
-    bool isWorking_ = false;
-    Lifetime lifetime_;
 };
 
 } // namespace kelvra

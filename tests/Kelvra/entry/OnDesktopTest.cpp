@@ -249,6 +249,16 @@ TEST_F(HiddenWindowTest, MinimisingStopsRevisionsAndActivitySamplingUntilItIsRes
     EXPECT_TRUE(works());
 }
 
+TEST_F(HiddenWindowTest, SoDoesCoveringUntilItIsRaised) {
+    launch(observed);
+    const Window window = awaitWindow(mainWindow);
+    ASSERT_TRUE(works());
+    const ChildProcess cover({"xmessage", "-geometry", "1280x900+0+0", "-fn", "fixed", "Cover"});
+    EXPECT_TRUE(rests());
+    TrayDesktop::activate(window);
+    EXPECT_TRUE(works());
+}
+
 TEST_F(HiddenWindowTest, SoDoesClosingUntilItIsReopened) {
     launch(observed);
     ASSERT_TRUE(works());

@@ -95,4 +95,12 @@ void Button::paintEvent(QPaintEvent*) {
     drawText(painter, label, text(), ink, leads ? Qt::AlignRight : Qt::AlignLeft);
 }
 
+Button* symbolButton(const char* symbol, const QString& accessibleName, const QString& toolTip) {
+    auto* const button = new Button({}, Button::Kind::borderless);
+    button->setSymbol(symbol);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(toolTip);
+    return button;
+}
+
 } // namespace kelvra

@@ -37,4 +37,7 @@ private:
     SymbolPlace symbolPlace_ = SymbolPlace::leading;
 };
 
+/// A borderless button that shows only a symbol.
+Button* symbolButton(const char* symbol, const QString& accessibleName, const QString& toolTip);
+
 } // namespace kelvra

@@ -37,19 +37,12 @@ private:
 
 } // namespace
 
-Disclosure::Disclosure(const QString& title, QWidget* content) : Stack(Qt::Vertical, 8), header_(new Header(title)) {
-    add(header_);
+Disclosure::Disclosure(const QString& title, QWidget* content) : Stack(Qt::Vertical, 8) {
+    auto* const header = new Header(title);
+    add(header);
     add(content);
     content->hide();
-    connect(header_, &QAbstractButton::toggled, content, &QWidget::setVisible);
-}
-
-bool Disclosure::isExpanded() const {
-    return header_->isChecked();
-}
-
-void Disclosure::setExpanded(bool isExpanded) {
-    header_->setChecked(isExpanded);
+    connect(header, &QAbstractButton::toggled, content, &QWidget::setVisible);
 }
 
 } // namespace kelvra

@@ -2,20 +2,12 @@
 
 #include "Kelvra/views/components/layout/Stack.h"
 
-class QAbstractButton;
-
 namespace kelvra {
 
 /// A title that shows and hides the content 8 below it. It starts collapsed.
 class Disclosure final : public Stack {
 public:
     Disclosure(const QString& title, QWidget* content);
-
-    [[nodiscard]] bool isExpanded() const;
-    void setExpanded(bool isExpanded);
-
-private:
-    QAbstractButton* header_;
 };
 
 } // namespace kelvra

@@ -5,9 +5,8 @@
 
 namespace kelvra {
 
-Divider::Divider(Qt::Orientation orientation) {
-    const QSizePolicy across(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    hiddenFromAccessibility(this)->setSizePolicy(orientation == Qt::Horizontal ? across : across.transposed());
+Divider::Divider() {
+    hiddenFromAccessibility(this)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void Divider::paintEvent(QPaintEvent*) {

@@ -4,10 +4,10 @@
 
 namespace kelvra {
 
-/// A thin line across a column, or down a row.
+/// A thin line across a column.
 class Divider final : public QWidget {
 public:
-    explicit Divider(Qt::Orientation orientation = Qt::Horizontal);
+    Divider();
 
     [[nodiscard]] QSize sizeHint() const override { return {1, 1}; }
 

@@ -10,7 +10,7 @@ Placeholder::Placeholder(const QString& symbolName, const QString& title, const 
     Stack* const texts =
         column(6, {title_->wrapping(2)->aligned(Qt::AlignHCenter),
                    paragraph(description, fonts::body, ColorRole::secondary)->aligned(Qt::AlignHCenter)});
-    texts->aligned(Qt::AlignHCenter)->setMaximumWidth(380);
+    texts->aligned(Qt::AlignHCenter)->setMaximumWidth(420);
     expanding(this)->aligned(Qt::AlignHCenter)->padded(16);
     add(spacer());
     add(column(12, {new Symbol(symbolName, Font{40}, ColorRole::tertiary), texts})->aligned(Qt::AlignHCenter));

@@ -12,7 +12,6 @@ public:
     explicit PopUp(const QString& accessibleName, const QStringList& items = {});
 
     [[nodiscard]] const QStringList& items() const { return items_; }
-    [[nodiscard]] int currentIndex() const { return current_; }
     /// Plain texts. An empty one is a divider, and has an index like the others. An open menu stays as it is.
     void setItems(const QStringList& items);
     void setCurrentIndex(int index);

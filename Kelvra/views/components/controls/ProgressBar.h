@@ -11,8 +11,6 @@ class ProgressBar final : public QWidget {
 public:
     explicit ProgressBar(int width);
 
-    [[nodiscard]] double fraction() const { return fraction_; }
-    [[nodiscard]] ColorRole tint() const { return tint_; }
     /// Kept within 0…1.
     void setFraction(double fraction, ColorRole tint = ColorRole::accent);
 

@@ -17,7 +17,6 @@ class SegmentedControl final : public QWidget {
 public:
     SegmentedControl(const QString& accessibleName, const QStringList& titles);
 
-    [[nodiscard]] int currentIndex() const { return current_; }
     void setCurrentIndex(int index);
 
     [[nodiscard]] QSize sizeHint() const override;

@@ -14,7 +14,6 @@ public:
     /// With a step of 0 it is continuous, and an arrow key moves it by a hundredth.
     Slider(const QString& accessibleName, ClosedRange<double> range, double step = 0);
 
-    [[nodiscard]] double value() const { return value_; }
     void setValue(double value);
     /// The centre of the knob at a value.
     [[nodiscard]] QPointF positionOf(double value) const;

@@ -16,7 +16,6 @@ class Stepper final : public QWidget {
 public:
     Stepper(const QString& accessibleName, double step, std::optional<ClosedRange<double>> range = {});
 
-    [[nodiscard]] double value() const { return value_; }
     void setValue(double value);
 
 Q_SIGNALS:

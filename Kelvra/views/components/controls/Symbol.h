@@ -14,7 +14,6 @@ public:
     explicit Symbol(const QString& name = {}, Font font = fonts::body, ColorRole color = ColorRole::primary);
 
     [[nodiscard]] const QString& name() const { return look_.name; }
-    [[nodiscard]] ColorRole color() const { return look_.color; }
     void setSymbol(const QString& name, ColorRole color);
     /// Puts it on a circle of its own colour, faintly.
     Symbol* onCircle(int diameter);

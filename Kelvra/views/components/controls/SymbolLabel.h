@@ -12,9 +12,6 @@ public:
     explicit SymbolLabel(const QString& symbolName = {}, const QString& text = {}, Font font = fonts::body,
                          ColorRole color = ColorRole::primary);
 
-    [[nodiscard]] Symbol& symbol() const { return *symbol_; }
-    [[nodiscard]] Label& label() const { return *label_; }
-
     void setLabel(const QString& symbolName, const QString& text, ColorRole color = ColorRole::primary);
     SymbolLabel* wrapping();
 

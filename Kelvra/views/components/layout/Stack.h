@@ -22,7 +22,7 @@ public:
 
     void add(QWidget* child);
     /// Across the axis. A column starts with AlignLeft and takes AlignHCenter or AlignRight; a row starts with
-    /// AlignVCenter and takes AlignTop, AlignBottom, or AlignBaseline for labels and controls of one line.
+    /// AlignVCenter and takes AlignTop, or AlignBaseline for labels and controls of one line.
     Stack* aligned(Qt::Alignment alignment);
     Stack* padded(QMargins margins);
     Stack* padded(int all) { return padded({all, all, all, all}); }

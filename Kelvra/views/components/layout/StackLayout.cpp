@@ -125,8 +125,6 @@ std::vector<QRect> StackLayout::arrangeRow(const Items& items, QSize size) const
         QRect& place = places[index];
         if (crossAlignment_ == Qt::AlignVCenter)
             place.moveTop((height - place.height()) / 2);
-        else if (crossAlignment_ == Qt::AlignBottom)
-            place.moveTop(height - place.height());
         else if (crossAlignment_ == Qt::AlignBaseline)
             place.moveTop(baseline - baselineOf(*items[index], place.height()));
     }

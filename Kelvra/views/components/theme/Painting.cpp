@@ -37,6 +37,16 @@ void strokeRounded(QPainter& painter, const QRectF& rect, double radius, const Q
     drawRounded(painter, rect.adjusted(inset, inset, -inset, -inset), radius - inset, QPen(color, width), Qt::NoBrush);
 }
 
+QRegion roundedRegion(const QRect& rect, int radius) {
+    QRegion region;
+    for (int fromTop = 0; fromTop < radius; ++fromTop) {
+        const int rise = radius - fromTop - 1;
+        const int fromSide = radius - roundedToInt(std::ceil(std::sqrt(radius * radius - rise * rise)));
+        region += rect.adjusted(fromSide, fromTop, -fromSide, -fromTop);
+    }
+    return region;
+}
+
 void drawCard(QPainter& painter, const QRectF& rect) {
     fillRounded(painter, rect, cardRadius, themeColor(ColorRole::card));
     strokeRounded(painter, rect, cardRadius, themeColor(ColorRole::separator, 0.6),

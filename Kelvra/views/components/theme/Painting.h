@@ -16,6 +16,10 @@ public:
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
 /// Strokes inside the edge.
 void strokeRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width);
+/// Every pixel that the rounded outline touches, as the mask of a window. Translucent corners would be black on a
+/// desktop without a compositor.
+[[nodiscard]] QRegion roundedRegion(const QRect& rect, int radius);
+
 /// A card's background and hairline border.
 void drawCard(QPainter& painter, const QRectF& rect);
 /// The raised face of a button.

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int scrollBarWidth = 11;
 constexpr int menuIndent = 22;
+constexpr int menuRadius = 9;
 
 void drawMenuText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color, int alignment) {
     painter.setPen(color);
@@ -40,13 +41,6 @@ void drawMenuItem(QPainter& painter, const QStyleOptionMenuItem& item) {
     const QRect inside = rect.adjusted(item.menuHasCheckableItems ? menuIndent : 10, 0, -10, 0);
     drawMenuText(painter, inside, item.text.section('\t', 0, 0), ink(ColorRole::primary), Qt::AlignLeft);
     drawMenuText(painter, inside, item.text.section('\t', 1), ink(ColorRole::tertiary), Qt::AlignRight);
-}
-
-void drawMenuBarItem(QPainter& painter, const QStyleOptionMenuItem& item) {
-    painter.fillRect(item.rect, themeColor(ColorRole::sidebar));
-    if (item.state.testFlag(QStyle::State_Selected))
-        fillRounded(painter, item.rect.adjusted(0, 2, 0, -2), 5, themeColor(ColorRole::quaternary));
-    drawMenuText(painter, item.rect, item.text, themeColor(ColorRole::primary), Qt::AlignHCenter);
 }
 
 void drawPushButton(QPainter& painter, const QStyleOptionButton& button) {
@@ -125,7 +119,7 @@ Style::Style() : QProxyStyle("Fusion") {}
 void Style::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     // A desktop's own theme hands these classes fonts of their own.
-    if (widget->inherits("QMenu") || widget->inherits("QMenuBar") || widget->inherits("QMessageBox"))
+    if (widget->inherits("QMenu") || widget->inherits("QMessageBox"))
         widget->setFont(fonts::body);
     if (widget->isWindow())
         widget->installEventFilter(this);
@@ -148,10 +142,8 @@ int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWi
     case PM_ScrollView_ScrollBarOverlap: return scrollBarWidth;
     case PM_MenuHMargin:
     case PM_MenuVMargin:
-    case PM_MenuBarHMargin:
     case PM_ToolTipLabelFrameWidth: return 4;
     case PM_MenuPanelWidth: return 1;
-    case PM_MenuBarItemSpacing: return 0;
     case PM_FocusFrameHMargin:
     case PM_FocusFrameVMargin: return 3;
     case PM_MessageBoxIconSize: return 36;
@@ -161,6 +153,10 @@ int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWi
 
 int Style::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                      QStyleHintReturn* result) const {
+    if (auto* const mask = qstyleoption_cast<QStyleHintReturnMask*>(result); mask && option && hint == SH_Menu_Mask) {
+        mask->region = roundedRegion(option->rect, menuRadius);
+        return 1;
+    }
     switch (hint) {
     case SH_ScrollBar_Transient:
     case SH_FocusFrame_AboveWidget: return 1;
@@ -182,7 +178,6 @@ QSize Style::sizeFromContents(ContentsType type, const QStyleOption* option, con
                 item->menuItemType == QStyleOptionMenuItem::Separator ? 11 : controlHeight};
     }
     switch (type) {
-    case CT_MenuBarItem: return {size.width() + 20, controlHeight + 2};
     case CT_PushButton: return {std::max(size.width() + 24, 72), controlHeight};
     case CT_ProgressBar: return {size.width(), fonts::body.lineHeight()};
     case CT_LineEdit:
@@ -225,13 +220,13 @@ void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, 
     case PE_PanelMenu:
     case PE_PanelTipLabel:
         painter->fillRect(option->rect, themeColor(ColorRole::menu));
-        strokeRounded(*painter, option->rect, 0, themeColor(ColorRole::primary, 0.2), 1);
+        strokeRounded(*painter, option->rect, element == PE_PanelMenu ? menuRadius : 0,
+                      themeColor(ColorRole::primary, 0.2), 1);
         break;
     case PE_PanelButtonTool:
         fillRounded(*painter, option->rect, controlRadius, themeColor(ColorRole::quaternary));
         break;
-    case PE_FrameMenu:
-    case PE_PanelMenuBar: break;
+    case PE_FrameMenu: break;
     case PE_Frame: strokeRounded(*painter, option->rect, 0, themeColor(ColorRole::separator), 1); break;
     case PE_PanelLineEdit:
         if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth > 0) {
@@ -251,10 +246,6 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
     const auto* const progress = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
     if (element == CE_MenuItem && item)
         drawMenuItem(*painter, *item);
-    else if (element == CE_MenuBarItem && item)
-        drawMenuBarItem(*painter, *item);
-    else if (element == CE_MenuBarEmptyArea)
-        painter->fillRect(option->rect, themeColor(ColorRole::sidebar));
     else if (element == CE_HeaderSection)
         painter->fillRect(option->rect, themeColor(ColorRole::card));
     else if (element == CE_PushButton && button)

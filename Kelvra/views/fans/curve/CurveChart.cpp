@@ -61,12 +61,8 @@ void CurveChart::drawLine(QPainter& painter, const Plot& plot, const std::vector
     QPolygonF line;
     for (const CurvePoint& point : extendedPoints(points))
         line.append(positionOf(point, plot));
-    const double floor = plot.area.bottom();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(verticalFade(plot.area, ColorRole::accent, 0.22, 0.02));
-    painter.drawPolygon(QPolygonF(line) << QPointF(line.back().x(), floor) << QPointF(line.front().x(), floor));
-    painter.setPen(QPen(themeColor(ColorRole::accent), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(line);
+    drawLineAndArea(painter, line, plot.area.bottom(), verticalFade(plot.area, ColorRole::accent, 0.22, 0.02),
+                    ColorRole::accent, 2.5);
 }
 
 void CurveChart::drawNow(QPainter& painter, const Plot& plot) const {

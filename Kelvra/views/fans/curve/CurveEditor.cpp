@@ -79,8 +79,8 @@ void CurveEditor::setChart(CurveChart chart) {
 void CurveEditor::setEditable(bool isEditable) {
     setAttribute(Qt::WA_TransparentForMouseEvents, !isEditable);
     if (!isEditable) {
-        endDrag();
-        setHoveredIndex(std::nullopt);
+        dragEnded();
+        hoverChanged(std::nullopt);
     }
 }
 
@@ -138,32 +138,32 @@ void CurveEditor::mousePressEvent(QMouseEvent* event) {
     const CurvePoint point = chart_.curve.points()[*index];
     drag_ = {.index = *index, .grabOffset = positionOf(point, plot()) - event->scenePosition(), .displayed = point};
     showGrip(Animation::quick);
-    dragTo(event->scenePosition());
+    dragChanged(event->scenePosition());
 }
 
 void CurveEditor::mouseMoveEvent(QMouseEvent* event) {
     // Something else, such as a system prompt, may have taken the release.
     if (!event->buttons().testFlag(Qt::LeftButton))
-        endDrag();
-    dragTo(event->scenePosition());
+        dragEnded();
+    dragChanged(event->scenePosition());
     if (event->buttons() == Qt::NoButton)
-        setHoveredIndex(hitTest(chart_.curve, plot(), event->position()));
+        hoverChanged(hitTest(chart_.curve, plot(), event->position()));
 }
 
 void CurveEditor::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        endDrag();
+        dragEnded();
 }
 
 void CurveEditor::leaveEvent(QEvent*) {
-    setHoveredIndex(std::nullopt);
+    hoverChanged(std::nullopt);
 }
 
 void CurveEditor::hideEvent(QHideEvent*) {
-    endDrag();
+    dragEnded();
 }
 
-void CurveEditor::dragTo(QPointF pointer) {
+void CurveEditor::dragChanged(QPointF pointer) {
     if (!drag_)
         return;
     const QPointF wanted = plot().valueAt(pointer + drag_->grabOffset);
@@ -176,14 +176,14 @@ void CurveEditor::dragTo(QPointF pointer) {
     Q_EMIT edited(curve);
 }
 
-void CurveEditor::endDrag() {
+void CurveEditor::dragEnded() {
     if (const auto drag = std::exchange(drag_, std::nullopt)) {
         dots_[drag->index]->springBack(drag->displayed, chart_.curve.points()[drag->index]);
         showGrip(Animation::settle);
     }
 }
 
-void CurveEditor::setHoveredIndex(std::optional<std::size_t> index) {
+void CurveEditor::hoverChanged(std::optional<std::size_t> index) {
     if (std::exchange(hoveredIndex_, index) != index)
         showGrip(Animation::quick);
 }

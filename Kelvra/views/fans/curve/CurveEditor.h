@@ -34,7 +34,7 @@ Q_SIGNALS:
 private:
     class Dot;
 
-    struct Drag {
+    struct DragState {
         std::size_t index;
         /// From the pointer to the point's centre. The pointer is taken in the window, so that a banner which pushes
         /// the editor down in the middle of a drag does not bend the curve.
@@ -50,9 +50,9 @@ private:
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    void dragTo(QPointF pointer);
-    void endDrag();
-    void setHoveredIndex(std::optional<std::size_t> index);
+    void dragChanged(QPointF pointer);
+    void dragEnded();
+    void hoverChanged(std::optional<std::size_t> index);
     void showGrip(const Animation& animation);
     void arrangeMarks();
     [[nodiscard]] std::vector<CurvePoint> visiblePoints(const Plot& plot) const;
@@ -60,7 +60,7 @@ private:
     CurveChart chart_;
     std::vector<Dot*> dots_;
     QWidget* nowMarker_;
-    std::optional<Drag> drag_;
+    std::optional<DragState> drag_;
     std::optional<std::size_t> hoveredIndex_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/services/Translation.h"
+#include "Kelvra/views/components/Presentation.h"
 #include "Kelvra/views/components/controls/Label.h"
 #include "Kelvra/views/components/controls/PopUp.h"
 
@@ -31,8 +32,7 @@ void SourcePicker::refresh() {
     QStringList items{localized("Hottest CPU sensor"), localized("Hottest GPU sensor"), localized("Hottest sensor")};
     qsizetype current = std::ranges::find(automaticSources, source) - automaticSources.begin();
     if (const auto* const chosen = std::get_if<ChosenSensor>(&source)) {
-        const auto reading = model_.liveSnapshot().reading(chosen->id);
-        items << QString() << verbatim(reading ? reading->sensor.name : chosen->id);
+        items << QString() << sensorName(chosen->id, model_.liveSnapshot());
         current = items.size() - 1;
     }
     popUp_->setItems(items);

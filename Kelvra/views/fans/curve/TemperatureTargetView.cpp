@@ -41,8 +41,10 @@ TemperatureTargetView::TemperatureTargetView(AppModel& model)
     connect(slider_, &Slider::edited, this, setTarget);
 }
 
-bool TemperatureTargetView::warns(double target, std::optional<double> current, const FanControlEngine::State& state) {
-    return current && target <= *current && state == FanControlEngine::State(FanControlEngine::Controlling{1});
+bool TemperatureTargetView::warns(double target, std::optional<double> currentTemperature,
+                                  const FanControlEngine::State& state) {
+    return currentTemperature && target <= *currentTemperature &&
+           state == FanControlEngine::State(FanControlEngine::Controlling{1});
 }
 
 void TemperatureTargetView::refresh() {

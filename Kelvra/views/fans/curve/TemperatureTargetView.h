@@ -16,7 +16,8 @@ public:
     explicit TemperatureTargetView(AppModel& model);
 
     /// Whether the target is reached although the fans have nothing more to give.
-    [[nodiscard]] static bool warns(double target, std::optional<double> current, const FanControlEngine::State& state);
+    [[nodiscard]] static bool warns(double target, std::optional<double> currentTemperature,
+                                    const FanControlEngine::State& state);
     void refresh();
 
 private:

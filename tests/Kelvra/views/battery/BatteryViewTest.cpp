@@ -1,7 +1,7 @@
 #include "Kelvra/views/battery/BatteryView.h"
 
 #include "tests/harness/app/TestApp.h"
-#include "tests/harness/views/LayoutProblems.h"
+#include "tests/harness/views/PageLayout.h"
 #include "tests/harness/views/TestTheme.h"
 #include "tests/harness/views/WindowDriver.h"
 
@@ -29,16 +29,7 @@ struct BatteryPage : testing::Test, TestApp {
     }
 
     void expectToShow(const QString& name, std::initializer_list<const char*> texts) {
-        for (const bool isDark : {false, true}) {
-            theme.setDark(isDark);
-            for (const QSize size : {QSize(540, 520), QSize(740, 660)}) {
-                page.resize(size);
-                flushEvents();
-                EXPECT_THAT(layoutProblems(page), testing::IsEmpty()) << name.toStdString();
-                saveScreenshot(page,
-                               QString("battery-%1-%2-%3").arg(name, isDark ? "dark" : "light").arg(size.height()));
-            }
-        }
+        expectCleanPage(page, theme, "battery-" + name);
         EXPECT_THAT(visibleTexts(page), testing::IsSupersetOf(texts));
     }
 

@@ -107,6 +107,12 @@ TEST(AppActivityRow, ReadsAsOneElement) {
     EXPECT_EQ(spokenName(row), "macOS & system services, <1%");
 }
 
+TEST(AppActivityRow, ColoursAShareByItsSize) {
+    using enum ColorRole;
+    EXPECT_THAT((std::array{shareColor(24.9), shareColor(25), shareColor(49.9), shareColor(50)}),
+                ElementsAre(accent, orange, orange, red));
+}
+
 TEST(AppIcon, IsCachedUntilTheCacheOverflows) {
     const auto key = [](int app) { return AppIcon::icon("/Applications/" + std::to_string(app) + ".app").cacheKey(); };
     const qint64 first = key(0);

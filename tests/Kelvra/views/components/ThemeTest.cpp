@@ -81,7 +81,8 @@ TEST(WhileVisible, HoldsOnlyWhileTheWidgetIsOnScreen) {
         EXPECT_TRUE(comesTo(1));
     }
     delete page;
-    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(holds, 1) << "nothing may be told of the end while the widget is being destroyed";
+    EXPECT_TRUE(comesTo(0));
 }
 
 } // namespace

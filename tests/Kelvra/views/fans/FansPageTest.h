@@ -2,7 +2,7 @@
 
 #include "Kelvra/views/fans/FansView.h"
 #include "tests/harness/app/TestApp.h"
-#include "tests/harness/views/LayoutProblems.h"
+#include "tests/harness/views/PageLayout.h"
 #include "tests/harness/views/TestTheme.h"
 #include "tests/harness/views/WindowDriver.h"
 
@@ -13,10 +13,6 @@ namespace kelvra {
 /// The Fans page of a running app, in °C, on a simulated laptop whose CPU is held at 72°.
 class FansPageTest : public testing::Test {
 protected:
-    /// What the main window leaves to a page, at its default size and at its smallest.
-    static constexpr QSize defaultSize{740, 660};
-    static constexpr QSize smallestSize{540, 520};
-
     FansPageTest() {
         app.mac.set("cpu=72");
         app.preferences().setUnit(TemperatureUnit::celsius);
@@ -25,7 +21,7 @@ protected:
     void showPage() {
         visibility = app.model().keepVisible();
         page.emplace(app.model(), ShowDetailAction{[this](const DetailTarget& target) { details.push_back(target); }});
-        showWindow(*page, defaultSize);
+        showWindow(*page, defaultPageSize);
         app.settle();
     }
 
@@ -70,18 +66,7 @@ protected:
         }
     }
 
-    /// Checks the layout at both sizes, and leaves a picture of the whole page at each: one light, one dark.
-    void expectCleanLayout(const QString& name) {
-        for (const QSize size : {smallestSize, defaultSize}) {
-            theme.setDark(size == defaultSize);
-            page->resize(size);
-            EXPECT_THAT(layoutProblems(*page), testing::IsEmpty()) << name.toStdString();
-            page->resize(size.width(), 1200);
-            saveScreenshot(*page, "fans-" + name + (size == defaultSize ? "-dark" : "-light"));
-        }
-        page->resize(defaultSize);
-        flushEvents();
-    }
+    void expectCleanLayout(const QString& name) { expectCleanPage(*page, theme, "fans-" + name); }
 
     TestTheme theme;
     TestApp app;

@@ -1,4 +1,5 @@
 #include "Kelvra/views/overview/CategoryCard.h"
+#include "Kelvra/views/overview/CoolingHealthRow.h"
 #include "Kelvra/views/overview/HotMomentRow.h"
 #include "Kelvra/views/overview/NoticedContent.h"
 #include "Kelvra/views/overview/PowerCard.h"
@@ -59,8 +60,8 @@ TEST(CoolingHealth, PutsEachVerdictIntoWords) {
         {{-2, 0.5}, celsius, "Cooling as well as usual", ColorRole::green},
     };
     for (const auto& [comparison, unit, title, tint] : cases) {
-        EXPECT_EQ(coolingHealthNotice(comparison, unit).title.toStdString(), title);
-        EXPECT_EQ(coolingHealthNotice(comparison, unit).tint, tint) << title;
+        EXPECT_EQ(CoolingHealthRow::content(comparison, unit).title.toStdString(), title);
+        EXPECT_EQ(CoolingHealthRow::content(comparison, unit).tint, tint) << title;
     }
 }
 

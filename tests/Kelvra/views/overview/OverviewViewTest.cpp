@@ -4,6 +4,7 @@
 #include "Kelvra/views/components/controls/Button.h"
 #include "tests/harness/app/TestApp.h"
 #include "tests/harness/views/LayoutProblems.h"
+#include "tests/harness/views/PageLayout.h"
 #include "tests/harness/views/TestTheme.h"
 #include "tests/harness/views/WindowDriver.h"
 
@@ -20,16 +21,12 @@ namespace {
 
 using testing::IsEmpty;
 
-constexpr QSize usualSize(740, 660);
-constexpr QSize smallestSize(540, 520);
-constexpr QSize wholePage(740, 1200);
-
 struct Overview : TestApp {
     explicit Overview(SimulatedModel machine = SimulatedModel::laptop) : TestApp(machine) {
         preferences().setUnit(TemperatureUnit::celsius);
     }
 
-    void open(QSize size = usualSize) {
+    void open(QSize size = defaultPageSize) {
         launch();
         visible = model().keepVisible();
         page.emplace(model(), viewState,
@@ -70,18 +67,8 @@ struct Overview : TestApp {
 
     void store() const { home.write("Application Support/Kelvra/insights.json", stored.toJSON()); }
 
-    /// In both themes and at both sizes of the window, and once at full length.
     void expectCleanLayout(const QString& name, Elision elision = Elision::forbidden) {
-        for (const bool isDark : {true, false}) {
-            theme.setDark(isDark);
-            for (const QSize size : {smallestSize, usualSize, wholePage}) {
-                page->resize(size);
-                flushEvents();
-                EXPECT_THAT(layoutProblems(*page, elision), IsEmpty()) << name.toStdString() << size.width();
-                saveScreenshot(*page,
-                               QString("overview-%1-%2-%3").arg(name, isDark ? "dark" : "light").arg(size.height()));
-            }
-        }
+        expectCleanPage(*page, theme, "overview-" + name, elision);
     }
 
     QWidget& showAll() {
@@ -137,7 +124,7 @@ TEST(OverviewOnEachMac, ShowsWhatThatMacHas) {
 }
 
 TEST_F(OverviewPage, EveryControlLeadsWhereItSays) {
-    open(smallestSize);
+    open(smallestPageSize);
     click(*page, "Fan 2*");
     click(*page, "GPU*");
     ASSERT_TRUE(tabTo(named<QAbstractButton>(*page, "Power Draw*")));
@@ -155,7 +142,7 @@ TEST_F(OverviewPage, EveryControlLeadsWhereItSays) {
 
 TEST_F(OverviewPage, FollowsTheMacAndTheSettingsWithoutLosingItsPlace) {
     mac.set("helper=enabled");
-    open(smallestSize);
+    open(smallestPageSize);
     EXPECT_TRUE(shows(*page, "Managed by macOS"));
     QWidget& link = named(*page, "All *");
     const QString identifiedOnly = spokenName(link);

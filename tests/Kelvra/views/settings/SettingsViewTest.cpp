@@ -247,11 +247,17 @@ TEST_F(Settings, InstallsAndUninstallsTheHelperOneOperationAtATimeWithTheFansGoi
     EXPECT_FALSE(showsSpinner());
 }
 
-TEST_F(Settings, AnInstallationOutlivesTheWindow) {
+TEST_F(Settings, AnInstallationOutlivesTheWindowAndIsNotInterruptedFromTheNext) {
     open("Helper");
     press("Install Helper");
+    window.emplace(app.model());
+    showWindow(*window);
+    press("Helper");
+    EXPECT_TRUE(showsSpinner());
+    press("Uninstall Helper");
     window.reset();
     app.advance(2s);
+    EXPECT_THAT(app.helper.takeOperations(), ElementsAre("register"));
     EXPECT_TRUE(app.model().helper().isReady());
 }
 
