@@ -4,6 +4,7 @@
 #include "Kelvra/services/Translation.h"
 #include "Kelvra/views/battery/BatteryFacts.h"
 #include "Kelvra/views/battery/HealthHero.h"
+#include "Kelvra/views/components/controls/FocusRing.h"
 #include "Kelvra/views/components/controls/Placeholder.h"
 #include "Kelvra/views/components/layout/ScrollView.h"
 
@@ -16,6 +17,8 @@ BatteryView::BatteryView(AppModel& model)
     // With the page's own margin it starts 32 down, and stays there in a window of any height.
     noBattery_->setContentsMargins(0, 8, 0, 0);
     noBattery_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // The page has no controls, so this is where the keyboard scrolls it from.
+    makeKeyboardFocusable(*facts_, cardRadius);
     setBody(scrollingPage(column(0, {battery_, noBattery_}), 900));
     connect(&model, &AppModel::displayRevisionChanged, this, &BatteryView::refresh);
     refresh();

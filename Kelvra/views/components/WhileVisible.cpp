@@ -31,6 +31,9 @@ public:
 private:
     bool eventFilter(QObject*, QEvent* event) override {
         const QEvent::Type type = event->type();
+        // A window that is closed and shown again is a new one to the display.
+        if (type == QEvent::PlatformSurface)
+            occlusion_.reset();
         if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Expose || type == QEvent::WindowStateChange)
             checkSoon();
         return false;
@@ -44,13 +47,14 @@ private:
     void check() {
         isCheckPending_ = false;
         QWindow* const window = widget_.window()->windowHandle();
-        if (window && !occlusion_) {
+        if (window) {
             window->installEventFilter(this);
             widget_.window()->installEventFilter(this);
-            occlusion_.emplace(*window, [this] { checkSoon(); });
         }
-        if (!widget_.isVisible() || !window || !window->isExposed() || widget_.window()->isMinimized() ||
-            occlusion_->isCovered())
+        const bool isShown = widget_.isVisible() && window && window->isExposed() && !widget_.window()->isMinimized();
+        if (isShown && !occlusion_)
+            occlusion_.emplace(*window, [this] { checkSoon(); });
+        if (!isShown || occlusion_->isCovered())
             hold_.reset();
         else if (!hold_)
             hold_ = start_();

@@ -38,6 +38,15 @@ struct BatteryPage : testing::Test, TestApp {
     BatteryView page{model()};
 };
 
+TEST_F(BatteryPage, TheKeyboardScrollsToTheLastFact) {
+    page.resize(smallestPageSize.width(), 400);
+    const QWidget& last = named(page, "Temperature");
+    ASSERT_TRUE(last.visibleRegion().isEmpty());
+    pressKey(page, Qt::Key_Tab);
+    pressKey(page, Qt::Key_PageDown);
+    EXPECT_EQ(last.visibleRegion(), last.rect());
+}
+
 TEST_F(BatteryPage, FollowsABatteryFromNewToWornToRemoved) {
     fit({{"NominalChargeCapacity", std::int64_t{6240}},
          {"ExternalConnected", true},
