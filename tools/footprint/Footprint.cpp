@@ -16,6 +16,8 @@
 
 #include <sys/sysinfo.h>
 
+#include <cmath>
+
 namespace kelvra {
 namespace {
 
@@ -83,9 +85,8 @@ void printMachine() {
 void putToWork(SimulatedMac& mac, Seconds span, CoolingMode mode) {
     std::vector<double> temperatures;
     std::vector<double> speeds;
-    for (std::size_t second = 0; Seconds(second) < span; ++second) {
-        if (second % roundedToInt(loadDuration.count()) == 0)
-            mac.set(loads[second / roundedToInt(loadDuration.count()) % loads.size()]);
+    for (Seconds passed = 0s; passed < span; passed += 1s) {
+        mac.set(loads[roundedToInteger(std::floor(passed / loadDuration)) % loads.size()]);
         restUnlessInterrupted(1s);
         const SimulatedMac::Status status = mac.status();
         if (std::ranges::count(status.fans, requiresHelper(mode), &SimulatedFan::isManual) != std::ssize(status.fans))

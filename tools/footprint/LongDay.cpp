@@ -9,8 +9,6 @@
 
 #include <QApplication>
 
-#include <fmt/core.h>
-
 #include <unistd.h>
 
 namespace kelvra {
@@ -19,14 +17,6 @@ namespace {
 /// One for each quarter of an hour. The last brings a hot moment.
 constexpr std::array weathers{"load=0.1", "load=0.7", "load=0.35", "cpu=101"};
 constexpr Seconds glance = 4s;
-
-/// Waits until a window that shows the text has the keyboard.
-QWidget& windowShowing(const char* text) {
-    if (!eventuallyWithEvents(
-            [&] { return QApplication::activeWindow() && shows(*QApplication::activeWindow(), text); }))
-        throw std::runtime_error(fmt::format("No window shows \"{}\"", text));
-    return *QApplication::activeWindow();
-}
 
 class LongDay final {
 public:

@@ -52,12 +52,6 @@ void await(const char* event, const std::function<bool()>& hasHappened) {
         throw std::runtime_error(fmt::format("Waited in vain for {}", event));
 }
 
-/// Waits until a window that shows the text has the keyboard.
-QWidget& windowShowing(const char* text) {
-    await(text, [&] { return QApplication::activeWindow() && shows(*QApplication::activeWindow(), text); });
-    return *QApplication::activeWindow();
-}
-
 void pressShortcut(QWidget& window, Qt::Key key) {
     // Off screen there is no window manager to give the keyboard back when another window closes.
     showWindow(window);

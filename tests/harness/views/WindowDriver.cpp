@@ -79,6 +79,13 @@ bool shows(QWidget& root, const QString& name) {
     return !widgetsNamed(root, name).isEmpty();
 }
 
+QWidget& windowShowing(const QString& name) {
+    if (!eventuallyWithEvents(
+            [&] { return QApplication::activeWindow() && shows(*QApplication::activeWindow(), name); }))
+        throw std::runtime_error("No active window shows " + name.toStdString());
+    return *QApplication::activeWindow();
+}
+
 std::vector<std::string> visibleTexts(QWidget& root) {
     std::vector<std::string> texts;
     for (QWidget* widget : visibleWidgets(root))

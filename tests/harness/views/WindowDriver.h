@@ -25,6 +25,8 @@ void flushEvents();
 /// The visible widgets below `root` that have that spoken name, outermost first. A trailing "*" stands for any rest.
 [[nodiscard]] QWidgetList widgetsNamed(QWidget& root, const QString& name);
 [[nodiscard]] bool shows(QWidget& root, const QString& name);
+/// Waits until a window that shows it has the keyboard; throws if none gets it.
+[[nodiscard]] QWidget& windowShowing(const QString& name);
 /// The names of all visible labels and controls, for `Contains` and for failure messages.
 [[nodiscard]] std::vector<std::string> visibleTexts(QWidget& root);
 

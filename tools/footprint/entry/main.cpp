@@ -17,6 +17,6 @@ int main(int argc, char** argv) try {
     printFootprint(Seconds(*seconds));
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {
-    fmt::print(stderr, "Nothing was measured: {}\n", error.what());
+    fmt::print(stderr, "The measurement failed: {}\n", error.what());
     return EXIT_FAILURE;
 }
