@@ -36,9 +36,27 @@ ControlGroups::ControlGroups(const Path& mountPoint, std::string mountedGroup)
 }
 
 std::vector<CPKCoalitionInfo> ControlGroups::list() {
+    // Without recursion, since any user may nest groups in their own branch as deep as they like.
     std::vector<CPKCoalitionInfo> leaves;
+    std::vector<std::string> parents{"."};
     paths_.clear();
-    walk(".", leaves);
+    while (!parents.empty()) {
+        const std::string parent = std::move(parents.back());
+        parents.pop_back();
+        tree_.forEachFolder(parent, [&](const std::string& name) {
+            std::string path = parent + '/' + name;
+            const auto status = tree_.status(path);
+            if (!status)
+                return;
+            if (!isLeaf(path, *status)) {
+                parents.push_back(std::move(path));
+                return;
+            }
+            paths_[status->st_ino] = path;
+            const auto taskCount = static_cast<std::uint32_t>(members(status->st_ino).size());
+            leaves.push_back({.coalitionID = status->st_ino, .taskCount = taskCount});
+        });
+    }
     return leaves;
 }
 
@@ -74,22 +92,6 @@ std::uint64_t ControlGroups::idOf(std::string_view membership) const {
             return status->st_ino;
     }
     return 0;
-}
-
-void ControlGroups::walk(const std::string& parent, std::vector<CPKCoalitionInfo>& leaves) {
-    tree_.forEachFolder(parent, [&](const std::string& name) {
-        const std::string path = parent + '/' + name;
-        const auto status = tree_.status(path);
-        if (!status)
-            return;
-        if (!isLeaf(path, *status)) {
-            walk(path, leaves);
-            return;
-        }
-        paths_[status->st_ino] = path;
-        const auto taskCount = static_cast<std::uint32_t>(members(status->st_ino).size());
-        leaves.push_back({.coalitionID = status->st_ino, .taskCount = taskCount});
-    });
 }
 
 bool ControlGroups::isLeaf(const std::string& path, const struct stat& status) const {

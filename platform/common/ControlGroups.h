@@ -26,7 +26,6 @@ public:
 private:
     ControlGroups(const Path& mountPoint, std::string mountedGroup);
 
-    void walk(const std::string& parent, std::vector<CPKCoalitionInfo>& leaves);
     [[nodiscard]] bool isLeaf(const std::string& path, const struct stat& status) const;
 
     KernelFolder tree_;

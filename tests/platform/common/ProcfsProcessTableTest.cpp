@@ -100,5 +100,21 @@ TEST_F(Procfs, FindsGroupsWhenOnlyABranchOfTheTreeIsMounted) {
     EXPECT_EQ(table.coalitionOf(4), 0);
 }
 
+TEST_F(Procfs, SurvivesAControlGroupTreeOfAnyDepth) {
+    // Any user may nest groups in the branch delegated to them, and the walk crosses every user's branch.
+    mountGroup("/");
+    Path deep = "nested";
+    for (int level = 0; level < 1200; ++level)
+        std::filesystem::create_directories(folder / "control groups" / (deep /= "g"));
+    addGroup(deep, "3\n", 70);
+    addGroup("app", "4\n", 80);
+    addProcess(3, 1, "/" + deep.string());
+    addProcess(4, 1, "/app");
+    ProcfsProcessTable table(folder / "proc");
+    ASSERT_EQ(table.listCoalitions(coalitions), 2 * sizeof(CPKCoalitionInfo));
+    EXPECT_EQ(table.coalitionCPUTime(table.coalitionOf(3)), 70);
+    EXPECT_EQ(table.coalitionCPUTime(table.coalitionOf(4)), 80);
+}
+
 } // namespace
 } // namespace kelvra
