@@ -1,8 +1,10 @@
 #include "platform/desktop/MainQueue.h"
 
 #include <QBasicTimer>
+#include <QObject>
 
-#include <memory>
+#include <deque>
+#include <mutex>
 
 namespace kelvra {
 
@@ -28,8 +30,44 @@ private:
 
 } // namespace
 
+/// Hands work to the main thread through a lock of its own rather than inside Qt's event, so that the hand-over is
+/// plain to the thread sanitizer, which cannot see into Qt.
+class MainQueue::Mailbox final : public QObject {
+    Q_OBJECT
+
+public:
+    void put(Work work) {
+        {
+            const std::scoped_lock lock(mutex_);
+            letters_.push_back(std::move(work));
+        }
+        QMetaObject::invokeMethod(this, "deliverOne", Qt::QueuedConnection);
+    }
+
+private:
+    /// One call for each letter put, so each runs in the order in which it was put.
+    Q_INVOKABLE void deliverOne() {
+        Work work;
+        {
+            const std::scoped_lock lock(mutex_);
+            if (letters_.empty())
+                return;
+            work = std::move(letters_.front());
+            letters_.pop_front();
+        }
+        work();
+    }
+
+    std::mutex mutex_;
+    std::deque<Work> letters_;
+};
+
+MainQueue::MainQueue() : mailbox_(std::make_unique<Mailbox>()) {}
+
+MainQueue::~MainQueue() = default;
+
 void MainQueue::post(Work work) {
-    QMetaObject::invokeMethod(&context_, std::move(work), Qt::QueuedConnection);
+    mailbox_->put(std::move(work));
 }
 
 Subscription MainQueue::postAfter(Seconds delay, Work work) {
@@ -37,3 +75,5 @@ Subscription MainQueue::postAfter(Seconds delay, Work work) {
 }
 
 } // namespace kelvra
+
+#include "MainQueue.moc"

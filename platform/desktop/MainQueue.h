@@ -2,18 +2,23 @@
 
 #include "support/Queue.h"
 
-#include <QObject>
+#include <memory>
 
 namespace kelvra {
 
-/// The main thread's event loop as a queue. Timers are started and cancelled on the main thread only.
+/// The main thread's event loop as a queue. Any thread may post; timers are started and cancelled on the main thread
+/// only.
 class MainQueue final : public Queue {
 public:
+    MainQueue();
+    ~MainQueue() override;
+
     void post(Work work) override;
     Subscription postAfter(Seconds delay, Work work) override;
 
 private:
-    QObject context_;
+    class Mailbox;
+    const std::unique_ptr<Mailbox> mailbox_;
 };
 
 } // namespace kelvra
