@@ -154,6 +154,23 @@ TEST_F(HelperProcess, HandsBackWhenItsClientIsKilledThoughAStrangerKeepsConnecti
     EXPECT_THAT(stopHelper(), HasSubstr("Fans returned to macOS (client disconnected)"));
 }
 
+TEST_F(HelperProcess, WatchdogFreesTheFansOfAFrozenClientWhileOthersFlood) {
+    const std::string genuine = makeClient(Signing::genuine);
+    std::list<ChildProcess> floods;
+    for (const std::string& program : {makeClient(Signing::none), genuine})
+        floods.emplace_back(std::vector<std::string>{program, "flood", folder});
+    ChildProcess client({genuine, "hold", folder});
+    ASSERT_TRUE(eventually([&] { return manualFans(mac) == 2; }));
+
+    // Its connection stays open, so only the silence can give the fans back.
+    client.sendSignal(SIGSTOP);
+    EXPECT_TRUE(eventually([&] { return manualFans(mac) == 0; }, 2 * HelperConstants::watchdogTimeout));
+    EXPECT_TRUE(std::ranges::all_of(floods, &ChildProcess::isRunning));
+    const std::string output = stopHelper();
+    EXPECT_THAT(output, HasSubstr("Watchdog returned the fans to macOS: no commands for 20s"));
+    EXPECT_THAT(output, testing::Not(HasSubstr("client disconnected")));
+}
+
 TEST_F(HelperProcess, HandsBackWhenTerminatedAmidAStreamOfCommands) {
     takeBothFans();
     const auto answered = std::make_shared<std::atomic<int>>();
