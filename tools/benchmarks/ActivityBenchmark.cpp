@@ -29,6 +29,7 @@ void sampleBusyProcesses(benchmark::State& state) {
         benchmark::DoNotOptimize(monitor.sample(now += 4s));
     }
     state.SetItemsProcessed(state.iterations() * state.range());
+    state.SetComplexityN(state.range());
 }
 
 /// With the system calls, which cost far more than the bookkeeping.
@@ -42,7 +43,13 @@ void sampleThisMachine(benchmark::State& state) {
     state.counters["processes"] = table.listProcesses(table.userID(), {}) / sizeof(std::int32_t);
 }
 
-BENCHMARK(sampleBusyProcesses)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// The fit tells whether the cost grows in step with the processes.
+BENCHMARK(sampleBusyProcesses)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(sampleThisMachine)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -37,9 +37,10 @@ void recordIntoFullHistory(benchmark::State& state) {
     state.counters["bytesWhenFull"] = bytesWhenFull - bytesAtStart;
     state.counters["bytesGrownSince"] = growth;
     state.SetItemsProcessed(state.iterations() * state.range());
+    state.SetComplexityN(state.range());
 }
 
-BENCHMARK(recordIntoFullHistory)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(recordIntoFullHistory)->Arg(50)->Arg(500)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kelvra
