@@ -85,6 +85,29 @@ TEST_F(DiagnosticsReportTest, SaysWhatIsMissing) {
     EXPECT_THAT(report(), HasSubstr("keys\nno fan or temperature keys\n"));
 }
 
+TEST_F(DiagnosticsReportTest, NamesTheArchitectureThatTheSystemReports) {
+    // The simulated Mac's facts, but for those of another kind of machine.
+    struct OtherMachine final : SystemFacts {
+        explicit OtherMachine(const SystemFacts& mac) : mac(mac) {}
+        std::optional<std::string> sysctlBytes(std::string_view name) const override { return mac.sysctlBytes(name); }
+        std::optional<std::int32_t> sysctlInt(std::string_view) const override { return std::nullopt; }
+        std::string architecture() const override { return "x86_64"; }
+        int processorCount() const override { return 8; }
+        std::uint64_t physicalMemoryBytes() const override { return mac.physicalMemoryBytes(); }
+        std::string operatingSystemVersion() const override { return "Debian 12, Linux 6.1.0"; }
+        const SystemFacts& mac;
+    };
+    const Hardware rest = mac.hardware();
+    OtherMachine facts(rest.facts);
+    HardwareMonitor monitor({smc, rest.hid, rest.registry, rest.thermalPressure, facts}, clock);
+    EXPECT_THAT(DiagnosticsReport::make(monitor, "1", {}, {}, clock.now()), HasSubstr(R"(
+Architecture:    x86_64
+Cores:           8
+Memory:          16 GB
+macOS:           Debian 12, Linux 6.1.0
+)"));
+}
+
 TEST_F(DiagnosticsReportTest, DescribesTheBattery) {
     mac.reset(SimulatedModel::laptop);
     HardwareMonitor monitor = makeMonitor();
