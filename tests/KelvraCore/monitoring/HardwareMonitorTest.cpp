@@ -38,6 +38,28 @@ FanStatus idleFan(int index, const std::string& name) {
     return {index, name, 1200, 1200, 6000, 1200, false, true};
 }
 
+/// Temperature services in the order given, each with a product name (or none) and a value that the test may change.
+struct ScriptedHID final : HIDEventSystem {
+    struct Thermometer final : HIDService {
+        std::optional<std::string> name;
+        double celsius;
+
+        Thermometer(std::optional<std::string> name, double celsius) : name(std::move(name)), celsius(celsius) {}
+        [[nodiscard]] std::optional<std::string> product() const override { return name; }
+        std::optional<double> eventValue(std::int32_t type, std::int32_t field) override {
+            return type == hidTemperatureEvent && field == hidTemperatureField ? std::optional(celsius) : std::nullopt;
+        }
+    };
+
+    std::vector<std::shared_ptr<Thermometer>> thermometers;
+
+    std::optional<std::vector<std::shared_ptr<HIDService>>> services(HIDMatching matching) override {
+        if (matching != hidTemperatureServices)
+            return std::nullopt;
+        return std::vector<std::shared_ptr<HIDService>>(thermometers.begin(), thermometers.end());
+    }
+};
+
 TEST(SimulatedSnapshot, Laptop) {
     const HardwareSnapshot snapshot = snapshotOf(SimulatedModel::laptop);
     EXPECT_EQ(snapshot.date, ManualClock::defaultStart);
@@ -129,6 +151,33 @@ TEST_F(HardwareMonitorTest, WithoutAnSMCShowsTheHIDSensorsOfEveryCategory) {
     EXPECT_FALSE(snapshot.reading("hid.PMU tdev3")) << "It reads 0 °C";
     EXPECT_THAT(snapshot.fans, IsEmpty());
     EXPECT_TRUE(snapshot.battery);
+}
+
+TEST_F(HardwareMonitorTest, NumbersTheNamesakesAmongTheHIDServicesThatItKeeps) {
+    ScriptedHID hid;
+    for (const auto& [product, celsius] :
+         std::initializer_list<std::pair<std::optional<std::string>, double>>{{"PMU tdie1", 40},
+                                                                              {"PMU tdie1", 0},
+                                                                              {std::nullopt, 50},
+                                                                              {"PMU TCAL", 50},
+                                                                              {"PMU tdie1", 41},
+                                                                              {"NAND CH2", 31},
+                                                                              {"NAND CH10", 30}})
+        hid.thermometers.push_back(std::make_shared<ScriptedHID::Thermometer>(product, celsius));
+    smc.openFailure = driverError;
+    const Hardware rest = mac.hardware();
+    HardwareMonitor monitor({smc, hid, rest.registry, rest.thermalPressure, rest.facts}, clock);
+
+    EXPECT_THAT(sensorsOf(monitor.snapshot(clock.now())),
+                ElementsAre("hid.NAND CH10: SSD 1 (storage)", "hid.NAND CH2: SSD 2 (storage)",
+                            "hid.PMU tdie1: SoC Die 1 (cpu)", "hid.PMU tdie1#1: SoC Die 2 (cpu)"));
+    EXPECT_EQ(monitor.snapshot(clock.now()).reading("hid.PMU tdie1#1")->celsius, 41);
+
+    hid.thermometers[1]->celsius = 42;
+    EXPECT_EQ(monitor.snapshot(clock.now()).readings.size(), 4U) << "Until the next search";
+    monitor.discover();
+    EXPECT_EQ(monitor.snapshot(clock.now()).reading("hid.PMU tdie1#1")->celsius, 42);
+    EXPECT_EQ(monitor.snapshot(clock.now()).reading("hid.PMU tdie1#2")->sensor.name, "SoC Die 3");
 }
 
 TEST_F(HardwareMonitorTest, ListsFansWithoutLimitsAndDropsAbsurdValues) {
