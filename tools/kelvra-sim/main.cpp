@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <span>
+#include <system_error>
 
 namespace kelvra {
 namespace {
@@ -69,6 +72,9 @@ void run(std::string_view command, std::span<char*> arguments) {
 int main(int argc, char** argv) {
     try {
         kelvra::run(argc > 1 ? argv[1] : "", std::span(argv, argc).subspan(std::min(argc, 2)));
+        // Output lost to a full disk or a closed pipe would otherwise pass for an empty answer.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            throw std::system_error(errno, std::generic_category(), "could not write the output");
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "kelvra-sim: {}\n", error.what());

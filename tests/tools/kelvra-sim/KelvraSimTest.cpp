@@ -31,6 +31,15 @@ TEST(KelvraSim, StartsAsALaptopAndKeepsItsStateBetweenRuns) {
     EXPECT_EQ(sim({"status"}).output, "{\"cpu\": 61.2, \"helperPid\": null, \"fans\": []}\n");
 }
 
+TEST(KelvraSim, FailsWhenItCannotWriteItsOutput) {
+    const std::string program = buildFolder() / "kelvra-sim";
+    for (const std::string command : {"status", "--help"}) {
+        const auto exit = ChildProcess::run({"sh", "-c", program + " " + command + " >/dev/full"});
+        EXPECT_EQ(exit.status, 1) << command;
+        EXPECT_THAT(exit.errorOutput, testing::MatchesRegex("kelvra-sim: could not write the output: [^\n]+\n"));
+    }
+}
+
 struct RunningProgramTest : testing::Test {
     SystemClock clock;
     SimulatedMac mac{clock, SimulatedMac::sharedFolder()};
