@@ -44,7 +44,8 @@ std::vector<CPKCoalitionInfo> ControlGroups::list() {
         const std::string parent = std::move(parents.back());
         parents.pop_back();
         tree_.forEachFolder(parent, [&](const std::string& name) {
-            std::string path = parent + '/' + name;
+            std::string path = parent;
+            path.append(1, '/').append(name);
             const auto status = tree_.status(path);
             if (!status)
                 return;

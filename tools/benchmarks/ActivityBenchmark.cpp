@@ -40,7 +40,7 @@ void sampleThisMachine(benchmark::State& state) {
     monitor.sample(now);
     for (auto _ : state)
         benchmark::DoNotOptimize(monitor.sample(now += 4s));
-    state.counters["processes"] = table.listProcesses(table.userID(), {}) / sizeof(std::int32_t);
+    state.counters["processes"] = static_cast<double>(table.listProcesses(table.userID(), {})) / sizeof(std::int32_t);
 }
 
 // The fit tells whether the cost grows in step with the processes.

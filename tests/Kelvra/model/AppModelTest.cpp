@@ -11,6 +11,7 @@ using testing::ElementsAre;
 
 std::vector<std::string> names(const std::vector<SensorReading>& readings) {
     std::vector<std::string> names;
+    names.reserve(readings.size());
     for (const SensorReading& reading : readings)
         names.push_back(reading.sensor.name);
     return names;

@@ -26,9 +26,11 @@ struct Bench {
 
     /// The seconds until a sample comes; 0 when none does in a quarter of an hour.
     int secondsToSample() {
-        for (int seconds = 2; seconds <= 900; seconds += 2)
-            if ((sample = tick()))
+        for (int seconds = 2; seconds <= 900; seconds += 2) {
+            sample = tick();
+            if (sample)
                 return seconds;
+        }
         return 0;
     }
 

@@ -15,6 +15,7 @@ using testing::StartsWith;
 /// Each like "smc.TC0P: CPU Proximity (cpu)", with a question mark after an unidentified one.
 std::vector<std::string> sensorsOf(const HardwareSnapshot& snapshot) {
     std::vector<std::string> lines;
+    lines.reserve(snapshot.readings.size());
     for (const auto& [sensor, celsius] : snapshot.readings)
         lines.push_back(fmt::format("{}: {} ({}){}", sensor.id, sensor.name, rawValue(sensor.category),
                                     sensor.isIdentified ? "" : "?"));

@@ -14,6 +14,7 @@ BatteryContent contentOf(const BatteryInfo& battery, std::vector<SensorReading> 
 
 std::vector<std::string> lines(const BatteryContent& content) {
     std::vector<std::string> result;
+    result.reserve(content.facts.size());
     for (const auto& [label, value] : content.facts)
         result.push_back((label + ": " + value).toStdString());
     return result;

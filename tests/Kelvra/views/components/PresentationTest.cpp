@@ -88,8 +88,8 @@ TEST(Sparkline, LongSeriesBecomeMeansAndTheLastValue) {
 TEST(Sparkline, ASmallRangeIsCentredAndALargeOneFillsTheHeight) {
     const auto points = [](std::vector<double> values) { return Sparkline::points(values, 10, {0, 0, 100, 40}); };
     EXPECT_TRUE(points({50}).isEmpty());
-    EXPECT_EQ(points({50, 55}), QPolygonF({{0, 30}, {100, 10}}));
-    EXPECT_EQ(points({0, 80, 40}), QPolygonF({{0, 40}, {50, 0}, {100, 20}}));
+    EXPECT_EQ(points({50, 55}), QPolygonF(QList<QPointF>{{0, 30}, {100, 10}}));
+    EXPECT_EQ(points({0, 80, 40}), QPolygonF(QList<QPointF>{{0, 40}, {50, 0}, {100, 20}}));
 }
 
 TEST(Plot, MapsBothWaysBeyondItsDomainsAndSurvivesAnEmptyOne) {

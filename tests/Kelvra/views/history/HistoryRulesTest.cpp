@@ -29,6 +29,7 @@ HistoryPlot plotOf(const DetailTarget& target, double first, double second, Temp
 
 std::vector<std::string> labels(const std::vector<AxisMark>& marks) {
     std::vector<std::string> texts;
+    texts.reserve(marks.size());
     for (const AxisMark& mark : marks)
         texts.push_back(mark.label.toStdString());
     return texts;

@@ -108,6 +108,7 @@ TEST_F(SocketLink, MatchesRepliesToRequestsInAnyOrder) {
 TEST_F(SocketLink, CarriesABurstLargerThanTheSocketsHold) {
     startListening();
     std::vector<std::future<std::string>> replies;
+    replies.reserve(3000);
     for (int index = 0; index < 3000; ++index)
         replies.push_back(send(std::to_string(index)));
     for (int index = 0; index < 3000; ++index)
