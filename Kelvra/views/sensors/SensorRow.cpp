@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QToolTip>
 
@@ -146,8 +147,15 @@ void SensorRow::openMenu(QPoint globalPosition) {
     menu_->addSeparator();
     menu_->addAction(localized("Copy Key"), this,
                      [this] { QGuiApplication::clipboard()->setText(verbatim(sensor_.rawKey)); });
-    connect(menu_, &QObject::destroyed, this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    connect(menu_, &QObject::destroyed, this, &SensorRow::menuClosed, Qt::QueuedConnection);
     menu_->popup(globalPosition);
+    update();
+}
+
+void SensorRow::menuClosed() {
+    // The menu took the pointer, so the row was never told that it left while an item over another row was chosen.
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        setAttribute(Qt::WA_UnderMouse, false);
     update();
 }
 

@@ -43,6 +43,7 @@ private:
     [[nodiscard]] Places places() const;
     [[nodiscard]] QString toolTipAt(QPoint position) const;
     void openMenu(QPoint globalPosition);
+    void menuClosed();
 
     AppModel& model_;
     ShowDetailAction showDetail_;
