@@ -190,6 +190,21 @@ TEST_F(CurveSettingsTest, TheTargetShapesAPreviewThatThePointerCannotTouch) {
     expectCleanLayout("target");
 }
 
+TEST_F(CurveSettingsTest, TheTargetIsSetInWholeDegreesCelsiusWhateverTheUnit) {
+    launchWithHelper(CoolingMode::curve);
+    app.preferences().setUnit(TemperatureUnit::fahrenheit);
+    press("Target");
+    // 77 °C is 170.6 °F: the lead is taken before the conversion, not after it.
+    EXPECT_TRUE(has("Full speed starts at 171°F. The fan alone cannot guarantee a temperature limit."));
+    EXPECT_TRUE(has("176°F"));
+    EXPECT_TRUE(has("131°"));
+    EXPECT_TRUE(has("203°"));
+
+    pressKeyOn(named<Stepper>(*page, "Temperature target"), Qt::Key_Up);
+    EXPECT_EQ(settings().targetCelsius, 81);
+    EXPECT_EQ(spokenValue(named<Slider>(*page, "Temperature target")), "178°F");
+}
+
 TEST_F(CurveSettingsTest, ASingleSensorIsListedOnlyWhileItIsFollowed) {
     launchWithHelper(CoolingMode::curve);
     auto& popUp = named<PopUp>(*page, "Follow");
