@@ -48,7 +48,11 @@ HistoryChart::HistoryChart()
 }
 
 Plot HistoryChart::mapping() const {
-    return {Plot::areaWithin(rect(), plot_.yMarks, headroom), plot_.x, plot_.y};
+    // A time label is centred on its mark, and the newest mark may lie at the right edge.
+    int widestTime = 0;
+    for (const AxisMark& mark : plot_.xMarks)
+        widestTime = std::max(widestTime, textWidth(mark.label, fonts::caption.tabular()));
+    return {Plot::areaWithin(rect().adjusted(0, 0, -widestTime / 2, 0), plot_.yMarks, headroom), plot_.x, plot_.y};
 }
 
 void HistoryChart::setPlot(HistoryPlot plot, const QString& title) {

@@ -1,6 +1,7 @@
 #include "Kelvra/views/history/HistoryDetailView.h"
 
 #include "Kelvra/views/components/ViewState.h"
+#include "Kelvra/views/components/theme/Painting.h"
 #include "Kelvra/views/history/HistoryChart.h"
 #include "tests/harness/app/TestApp.h"
 #include "tests/harness/views/LayoutProblems.h"
@@ -99,6 +100,27 @@ TEST(HistoryDetailView, PaintsTheLineWithinItsDataAndTheHotLineAtItsValue) {
     EXPECT_THAT(line.back(), near(50));
     EXPECT_THAT(rowsWith([](const QColor& color) { return color.red() - color.blue() > 70; }),
                 testing::AllOf(testing::Not(IsEmpty()), testing::Each(near(90))));
+}
+
+TEST(HistoryDetailView, KeepsTheLabelOfTheNewestTimeMarkInSight) {
+    SheetWindow host;
+    host.hold(50, 10min);
+    auto& chart = named<HistoryChart>(host.open(firstDie), "SoC Die 1");
+    const Preferences& preferences = host.app.preferences();
+    // Within two minutes a mark passes the right edge, wherever the clock stood.
+    for (int step = 0; step < 120; step += 5) {
+        host.hold(50, 5s);
+        const auto subject =
+            HistorySubject::of(firstDie, host.app.model().liveSnapshot(), preferences.unidentifiedSensors());
+        const auto points = host.app.model().liveHistory().timeline(
+            firstDie.id, host.app.model().platform().clock.now() - seconds(HistoryRange::tenMinutes));
+        const auto plot = HistoryPlot::of(subject, points, HistoryRange::tenMinutes, preferences.unit());
+        ASSERT_FALSE(plot.xMarks.empty());
+        for (const auto& [time, label] : plot.xMarks)
+            EXPECT_LE(chart.mapping().position(time, 0).x() + textWidth(label, fonts::caption.tabular()) / 2.0,
+                      chart.width())
+                << label.toStdString() << " after " << step << " s";
+    }
 }
 
 TEST(HistoryDetailView, ACategorysSensorTakesOverWithItsActions) {
