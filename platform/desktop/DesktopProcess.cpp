@@ -10,7 +10,10 @@
 
 #include <fmt/core.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
+#include <thread>
 
 namespace kelvra {
 
@@ -23,6 +26,11 @@ void forbidLaunchingABus() {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+/// Reading the font configuration takes a while, and it would otherwise wait for the first text to be laid out.
+std::jthread loadFontConfiguration() {
+    return std::jthread([] { FcInit(); });
+}
+
 } // namespace
 
 int runOnDesktop(int argc, char** argv, const Edition& edition, const std::function<int(DesktopServices&)>& run) try {
@@ -33,7 +41,9 @@ int runOnDesktop(int argc, char** argv, const Edition& edition, const std::funct
     }
 
     forbidLaunchingABus();
+    std::jthread fontConfiguration = loadFontConfiguration();
     const QApplication application(argc, argv);
+    fontConfiguration.join();
     DesktopServices desktop(edition, mainBundle());
     const Subscription reopens = instance->onSecondLaunch([&] { desktop.application.reopen(); });
     const Subscription quits = onQuitSignal([&] { desktop.application.terminate(); });
