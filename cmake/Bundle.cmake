@@ -70,9 +70,18 @@ endfunction()
 function(kelvra_simulated_variant target folder)
     set(bundle "${PROJECT_BINARY_DIR}/${folder}/Kelvra.app")
     file(MAKE_DIRECTORY "${bundle}")
-    foreach(file IN ITEMS Info.plist brisko-app.helper.plist KelvraHelper)
+    foreach(file IN ITEMS Info.plist brisko-app.helper.plist)
         file(CREATE_LINK "${PROJECT_BINARY_DIR}/simulated/Kelvra.app/${file}" "${bundle}/${file}" SYMBOLIC)
     endforeach()
-    add_dependencies(${target} kelvra_simulated_helper)
+    # A copy rather than a link, since the system knows a program by the file that it runs: through a link, the helper
+    # would belong to another bundle than its app.
+    set(helper "${bundle}/KelvraHelper")
+    add_custom_command(OUTPUT "${helper}"
+        COMMAND ${CMAKE_COMMAND} -E rm -f "${helper}"
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kelvra_simulated_helper> "${helper}"
+        DEPENDS kelvra_simulated_helper
+        VERBATIM)
+    add_custom_target(${target}_helper DEPENDS "${helper}")
+    add_dependencies(${target} ${target}_helper)
     kelvra_bundle(${target} ${folder} Kelvra)
 endfunction()
