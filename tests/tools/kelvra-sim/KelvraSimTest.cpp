@@ -7,6 +7,7 @@
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -34,7 +35,7 @@ TEST(KelvraSim, StartsAsALaptopAndKeepsItsStateBetweenRuns) {
 TEST(KelvraSim, FailsWhenItCannotWriteItsOutput) {
     const std::string program = buildFolder() / "kelvra-sim";
     for (const std::string command : {"status", "--help"}) {
-        const auto exit = ChildProcess::run({"sh", "-c", program + " " + command + " >/dev/full"});
+        const auto exit = ChildProcess::run({"sh", "-c", fmt::format("'{}' {} >/dev/full", program, command)});
         EXPECT_EQ(exit.status, 1) << command;
         EXPECT_THAT(exit.errorOutput, testing::MatchesRegex("kelvra-sim: could not write the output: [^\n]+\n"));
     }
