@@ -111,7 +111,7 @@ std::optional<HelperFailure> HelperService::ensureSession() {
 CommandReply HelperService::applyTarget(const SetTargetRequest& target) {
     // A fan taken now would stay manual, with no watchdog left to give it back.
     if (hasTerminated_)
-        return HelperFailure{HelperErrorCode::writeFailed, "The fan control helper is shutting down."};
+        return HelperFailure{HelperErrorCode::writeFailed, "The fan control helper is shutting down"};
     if (auto failure = ensureSession())
         return failure;
     try {

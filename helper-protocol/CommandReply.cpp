@@ -27,7 +27,7 @@ CommandReply decodeCommandReply(const LinkMessage& message) {
         if (const std::string prefix = failurePrefix(code); message.starts_with(prefix))
             return HelperFailure{code, message.substr(prefix.size())};
     }
-    return HelperFailure{HelperErrorCode::writeFailed, "The fan control helper's reply could not be read."};
+    return HelperFailure{HelperErrorCode::writeFailed, "The fan control helper's reply could not be read"};
 }
 
 } // namespace kelvra

@@ -17,7 +17,7 @@ enum class HelperErrorCode {
 /// An error in `HelperConstants::errorDomain`.
 struct HelperFailure {
     HelperErrorCode code;
-    /// For the user.
+    /// For the user: one sentence, without the full stop that whoever shows it adds.
     std::string message;
 
     bool operator==(const HelperFailure&) const = default;

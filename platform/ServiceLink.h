@@ -15,7 +15,7 @@ using LinkMessage = std::string;
 
 /// No reply will come.
 struct LinkFailure {
-    /// For the user.
+    /// For the user: one sentence, without the full stop that whoever shows it adds.
     std::string message;
 };
 

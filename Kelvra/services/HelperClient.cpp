@@ -18,7 +18,7 @@ auto HelperClient::onMainThread(Work work) const {
 void HelperClient::call(const HelperRequest& request, Handler handler) {
     const std::uint64_t call = ++callsMade_;
     const auto timeOut = [this, call] {
-        finish(call, LinkFailure{localized("The fan control helper didn't respond in time.").toStdString()});
+        finish(call, LinkFailure{localized("The fan control helper didn't respond in time").toStdString()});
     };
     openCalls_.emplace(call, OpenCall{std::move(handler), mainQueue_.postAfter(callTimeout, timeOut)});
     activeConnection().send(encodeRequest(request),

@@ -9,8 +9,8 @@ namespace kelvra {
 /// Carries commands to the fans, in the order in which they are given. For the main thread, where it calls replies.
 class FanCommanding {
 public:
-    /// Called once: with nothing on success, otherwise with a text for the user. A command that failed by timing out
-    /// may still be carried out.
+    /// Called once: with nothing on success, otherwise with a sentence for the user, without its full stop. A command
+    /// that failed by timing out may still be carried out.
     using Reply = std::function<void(std::optional<std::string> failure)>;
 
     virtual ~FanCommanding() = default;

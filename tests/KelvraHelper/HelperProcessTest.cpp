@@ -200,7 +200,7 @@ TEST_F(HelperProcess, RefusesEveryClientButTheSignedApp) {
          {Signing::none, Signing::otherKey, Signing::otherIdentifier, Signing::alteredAfterwards}) {
         ChildProcess client({makeClient(signing), "hold", folder}, ChildProcess::Output::captured);
         ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << static_cast<int>(signing);
-        EXPECT_EQ(client.wait().errorOutput, "The helper could not be reached.");
+        EXPECT_EQ(client.wait().errorOutput, "The helper could not be reached");
     }
     EXPECT_EQ(manualFans(mac), 0);
     EXPECT_THAT(stopHelper(), testing::Not(HasSubstr("client disconnected")));
@@ -212,7 +212,7 @@ TEST_F(HelperProcess, AcceptsNobodyWhenItIsUnsigned) {
     std::filesystem::copy_file(helperProgram, copy);
     std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 1);
     startHelper(copy);
-    EXPECT_EQ(call(SetTargetRequest{3000, 0}), "The helper could not be reached.");
+    EXPECT_EQ(call(SetTargetRequest{3000, 0}), "The helper could not be reached");
     EXPECT_THAT(stopHelper(), HasSubstr("client requirement: never\n"));
 }
 

@@ -20,8 +20,8 @@ constexpr Seconds redialDelay = 10ms;
 constexpr int mostHangUps = 3;
 
 LinkFailure failureFor(ConnectionLoss loss) {
-    return {loss == ConnectionLoss::interrupted ? "The connection to the helper was interrupted."
-                                                : "The helper could not be reached."};
+    return {loss == ConnectionLoss::interrupted ? "The connection to the helper was interrupted"
+                                                : "The helper could not be reached"};
 }
 
 } // namespace
@@ -58,7 +58,7 @@ LinkReply SocketConnection::sendAndWait(LinkMessage request, Seconds timeout) {
     auto reply = promise->get_future();
     send(std::move(request), [promise](LinkReply answer) { promise->set_value(std::move(answer)); });
     if (reply.wait_for(timeout) == std::future_status::timeout)
-        return LinkFailure{"The helper did not reply in time."};
+        return LinkFailure{"The helper did not reply in time"};
     return reply.get();
 }
 

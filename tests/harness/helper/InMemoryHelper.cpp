@@ -51,7 +51,7 @@ public:
     void send(LinkMessage request, std::function<void(LinkReply)> handler) override {
         helper_.requests_.push_back(decodeRequest(request).value());
         if (!helper_.ensureRunning() || isInvalid_) {
-            handler(LinkFailure{"The helper cannot be reached."});
+            handler(LinkFailure{"The helper cannot be reached"});
             lose(ConnectionLoss::invalidated);
             return;
         }
@@ -71,7 +71,7 @@ public:
             helper_.process_->finishWork();
         if (!*result)
             helper_.clock_.pause(timeout);
-        return result->value_or(LinkFailure{"The helper did not answer."});
+        return result->value_or(LinkFailure{"The helper did not answer"});
     }
 
     void lose(ConnectionLoss loss) {
@@ -95,7 +95,7 @@ private:
         if (std::exchange(isAttached_, false) && helper_.process_)
             helper_.afterHang([&helper = helper_] { helper.process_->service().clientDisconnected(); });
         for (const auto& open : std::exchange(open_, {}))
-            answer(*open, LinkFailure{"The connection to the helper was lost."});
+            answer(*open, LinkFailure{"The connection to the helper was lost"});
     }
 
     InMemoryHelper& helper_;

@@ -25,7 +25,7 @@ using OutcomeKind = ServiceManager::Outcome::Kind;
 constexpr const char* resetScript =
     R"(do shell script "launchctl bootout system/brisko-app.helper || true" with administrator privileges )"
     R"(with prompt "Kelvra needs to reset its fan control helper after the update.")";
-constexpr const char* timedOut = "The fan control helper didn't respond in time.";
+constexpr const char* timedOut = "The fan control helper didn't respond in time";
 
 struct HelperManagerTest : testing::Test {
     ManualClock clock;

@@ -136,7 +136,7 @@ TEST_F(FanControl, QuitWinsOverACommandInFlight) {
 TEST_F(FanControl, NeitherATickNorQuittingWaitsForAFrozenHelper) {
     tick(CoolingMode::curve);
     Subscription frozen = freezeHelper();
-    const Engine::State timedOut = Engine::Failed{"The fan control helper didn't respond in time."};
+    const Engine::State timedOut = Engine::Failed{"The fan control helper didn't respond in time"};
     // A signal takes a moment to stop a process, which may answer once more meanwhile.
     ASSERT_TRUE(eventuallyWithEvents([&] {
         if (unfinished == 0)
