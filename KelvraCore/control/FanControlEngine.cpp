@@ -18,6 +18,8 @@ FanControlEngine::State stateFor(SystemControl::Reason reason) {
 }
 
 constexpr const char* handBackFailure = "Couldn't give the fans back to macOS";
+constexpr const char* unknownLimitsFailure = "This Mac didn't report its fans' speed limits";
+constexpr const char* missingFanFailure = "A fan that Kelvra was driving stopped reporting";
 
 } // namespace
 
@@ -48,7 +50,7 @@ void FanControlEngine::update(const CoolingSettings& settings, const HardwareSna
         return;
     }
     // That fan would stay at its last speed, however hot the Mac became. The others are needed whatever comes of this.
-    giveUpOnLimits([this, settings, snapshot, done = std::move(done)] { decide(settings, snapshot, done); });
+    giveUp(missingFanFailure, [this, settings, snapshot, done = std::move(done)] { decide(settings, snapshot, done); });
 }
 
 void FanControlEngine::decide(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done) {
@@ -89,7 +91,7 @@ void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mo
         fail(NeedsHelper());
         done();
     } else if (!std::ranges::all_of(fans, &FanStatus::hasKnownLimits)) {
-        giveUpOnLimits(std::move(done));
+        giveUp(unknownLimitsFailure, std::move(done));
     } else {
         const bool isHeatProtection =
             mode == CoolingMode::automatic || (planner_.isInEmergency() && mode != CoolingMode::max);
@@ -108,8 +110,8 @@ bool FanControlEngine::isHeldFanMissing(const HardwareSnapshot& snapshot) const 
            });
 }
 
-void FanControlEngine::giveUpOnLimits(Done done) {
-    const Failed failure{"This Mac didn't report its fans' speed limits"};
+void FanControlEngine::giveUp(const char* reason, Done done) {
+    const Failed failure{reason};
     fail(failure);
     handBack(failure, Failed{handBackFailure}, std::move(done));
 }

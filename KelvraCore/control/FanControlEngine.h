@@ -27,7 +27,7 @@ public:
         double speed;
         bool operator==(const Controlling&) const = default;
     };
-    /// A command or the hand-back failed, or the fans' limits are unknown.
+    /// A command or the hand-back failed, the fans' limits are unknown, or a held fan stopped reporting.
     struct Failed {
         std::string message;
         bool operator==(const Failed&) const = default;
@@ -74,7 +74,8 @@ private:
     void leaveToSystem(SystemControl::Reason reason, Done done);
     void takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans, Done done);
     [[nodiscard]] bool isHeldFanMissing(const HardwareSnapshot& snapshot) const;
-    void giveUpOnLimits(Done done);
+    /// Hands the fans back, and says why it took them from the mode.
+    void giveUp(const char* reason, Done done);
     void commandNextFan(const std::shared_ptr<Round>& round);
     void commandAnswered(const std::shared_ptr<Round>& round, const std::optional<std::string>& failure);
     void handBack(State onSuccess, State onFailure, Done done);

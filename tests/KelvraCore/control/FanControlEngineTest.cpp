@@ -169,7 +169,7 @@ TEST_F(FanControlEngineTest, HandsBackWhenAHeldFanIsMissingFromTheSnapshot) {
     snapshot.fans.clear();
     EXPECT_THAT(tick(CoolingMode::max), ElementsAre("restore"));
     EXPECT_THAT(tick(CoolingMode::max), IsEmpty());
-    EXPECT_EQ(engine.state(), Engine::State(Engine::Failed{"This Mac didn't report its fans' speed limits"}));
+    EXPECT_EQ(engine.state(), Engine::State(Engine::Failed{"A fan that Kelvra was driving stopped reporting"}));
 }
 
 TEST_F(FanControlEngineTest, SleepWinsOverACommandInFlightHoweverThatEnds) {
