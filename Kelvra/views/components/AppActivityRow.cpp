@@ -19,6 +19,10 @@ const char* fallbackSymbol(std::string_view ownerID) {
     return isSystemComponentID(ownerID) ? "gearshape" : "terminal";
 }
 
+const char* fallbackSymbol(const HotMoment::Culprit& culprit) {
+    return culprit.isSystemComponent() ? "gearshape" : "terminal";
+}
+
 ColorRole shareColor(double shareOfMac) {
     return shareOfMac >= 50 ? ColorRole::red : shareOfMac >= 25 ? ColorRole::orange : ColorRole::accent;
 }

@@ -33,7 +33,7 @@ public:
     }
 
     void setCulprit(const HotMoment::Culprit& culprit) {
-        icon_->setApp(culprit.bundlePath, fallbackSymbol(culprit.id));
+        icon_->setApp(culprit.bundlePath, fallbackSymbol(culprit));
         name_->setText(verbatim(culprit.name));
         share_->setText(percentText(culprit.share));
     }

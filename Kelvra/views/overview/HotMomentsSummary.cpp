@@ -38,7 +38,7 @@ void HotMomentsSummary::setWeek(const HotMoment& latest, int count, Date now) {
     last_->setText(localized("Last %1").arg(verbatim(relativeDateText(latest.start, now))));
     if (!latest.culprits.empty()) {
         const HotMoment::Culprit& culprit = latest.culprits.front();
-        culpritIcon_->setApp(culprit.bundlePath, fallbackSymbol(culprit.id));
+        culpritIcon_->setApp(culprit.bundlePath, fallbackSymbol(culprit));
         culpritText_->setText(verbatim(culprit.name) + ' ' + percentText(culprit.share));
     }
     culprit_->setVisible(!latest.culprits.empty());

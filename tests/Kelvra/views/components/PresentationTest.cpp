@@ -76,6 +76,20 @@ TEST(Symbols, EveryNameThatATableGivesIsDrawn) {
         EXPECT_NE(symbolPixmap(name, 16, Qt::red, 2).toImage(), blank) << name.toStdString();
 }
 
+TEST(Symbols, AHotMomentsCulpritFromTheSystemHasTheSystemsSymbol) {
+    const struct {
+        const char* id;
+        const char* symbol;
+    } cases[] = {
+        {"system", "gearshape"},
+        {"known:Spotlight", "gearshape"},
+        {"/usr/libexec/thermald", "gearshape"},
+        {"tool:make", "terminal"},
+    };
+    for (const auto& [id, symbol] : cases)
+        EXPECT_STREQ(fallbackSymbol(HotMoment::Culprit{.id = id}), symbol) << id;
+}
+
 TEST(Sparkline, LongSeriesBecomeMeansAndTheLastValue) {
     std::vector<double> values(96);
     std::iota(values.begin(), values.end(), 0);
