@@ -78,6 +78,9 @@ public:
 
     [[nodiscard]] Date firstLaunchDate() const { return firstLaunchDate_; }
 
+    /// The settings file that could not be read, when no change will outlast this run.
+    [[nodiscard]] std::optional<std::string> unsavableFile() const { return defaults_.unsavableFile(); }
+
 Q_SIGNALS:
     void unitChanged();
     void refreshIntervalChanged();

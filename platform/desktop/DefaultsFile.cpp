@@ -71,6 +71,10 @@ void DefaultsFile::remove(const std::string& key) {
         saveSoon();
 }
 
+std::optional<std::string> DefaultsFile::unsavableFile() const {
+    return mayOverwrite_ ? std::nullopt : std::optional(file_.string());
+}
+
 void DefaultsFile::synchronize() {
     if (pendingSave_)
         save();

@@ -22,6 +22,7 @@ public:
     [[nodiscard]] std::optional<DefaultsValue> value(const std::string& key) const override;
     void set(const std::string& key, DefaultsValue value) override;
     void remove(const std::string& key) override;
+    [[nodiscard]] std::optional<std::string> unsavableFile() const override;
 
     /// Returns once every change is on disk, or has failed to get there.
     void synchronize();

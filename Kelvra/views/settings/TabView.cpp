@@ -49,10 +49,14 @@ private:
 
 } // namespace
 
-TabView::TabView(const std::vector<Tab>& tabs) {
+TabView::TabView(const std::vector<Tab>& tabs, QWidget* banner) {
     Stack* const buttons = row(4);
     auto* const bar = new Surface(row(0, {spacer(), buttons, spacer()}), {8, 7, 8, 7}, 0, ColorRole::sidebar);
     Stack* const content = column(0, {bar, new Divider});
+    if (banner) {
+        content->add(banner);
+        content->add(new Divider);
+    }
     for (const Tab& tab : tabs) {
         auto* const button = new TabButton(tab);
         buttons->add(button);

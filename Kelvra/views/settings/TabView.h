@@ -7,6 +7,7 @@
 namespace kelvra {
 
 /// A bar of pictured tabs over the pane of the chosen one, the first to begin with. It is as high as that pane needs.
+/// A banner, when given, lies between the bar and every pane.
 class TabView final : public QWidget {
 public:
     struct Tab {
@@ -15,7 +16,7 @@ public:
         QWidget* pane = nullptr;
     };
 
-    explicit TabView(const std::vector<Tab>& tabs);
+    explicit TabView(const std::vector<Tab>& tabs, QWidget* banner = nullptr);
 };
 
 } // namespace kelvra

@@ -71,7 +71,10 @@ TEST_F(DefaultsFileTest, KeepsWhatItDoesNotUnderstand) {
 TEST_F(DefaultsFileTest, SetsADamagedFileAside) {
     for (const std::string damaged : {"", "{\"unit\":", "[1]"}) {
         folder.write(file, damaged);
-        open().set("unit", "celsius");
+        DefaultsFile defaults = open();
+        EXPECT_EQ(defaults.unsavableFile(), std::nullopt);
+        defaults.set("unit", "celsius");
+        defaults.synchronize();
         EXPECT_EQ(readFile(setAside), damaged);
         EXPECT_EQ(readFile(file), "{\"unit\":\"celsius\"}\n");
         EXPECT_THAT(log.takeMessages(), ElementsAre(HasSubstr(setAside.filename())));
@@ -82,7 +85,10 @@ TEST_F(DefaultsFileTest, SetsADamagedFileAside) {
 TEST_F(DefaultsFileTest, NeverOverwritesAFileThatCannotBeSetAside) {
     folder.write(file, "damaged");
     folder.write(setAside, "earlier");
-    open().set("unit", "celsius");
+    DefaultsFile defaults = open();
+    EXPECT_EQ(defaults.unsavableFile(), file.string());
+    defaults.set("unit", "celsius");
+    defaults.synchronize();
     EXPECT_EQ(readFile(file), "damaged");
     EXPECT_EQ(readFile(setAside), "earlier");
 }
@@ -92,6 +98,7 @@ TEST_F(DefaultsFileTest, NeverOverwritesAFileThatCannotBeRead) {
     std::filesystem::create_directories(file.parent_path());
     std::filesystem::create_symlink(folder / "unmounted/defaults.json", file);
     DefaultsFile defaults = open();
+    EXPECT_EQ(defaults.unsavableFile(), file.string());
     defaults.set("unit", "celsius");
     defaults.synchronize();
     EXPECT_EQ(defaults.get<std::string>("unit"), "celsius");

@@ -4,10 +4,13 @@
 #include "Kelvra/views/components/controls/Spinner.h"
 #include "Kelvra/views/components/controls/Switch.h"
 #include "Kelvra/views/settings/HelperStanding.h"
+#include "platform/desktop/DefaultsFile.h"
 #include "tests/harness/app/TestApp.h"
 #include "tests/harness/views/LayoutProblems.h"
 #include "tests/harness/views/TestTheme.h"
 #include "tests/harness/views/WindowDriver.h"
+
+#include <QScopeGuard>
 
 #include <gmock/gmock.h>
 
@@ -324,6 +327,35 @@ TEST_F(Settings, TheWindowFitsEachTabWithNothingClipped) {
     app.preferences().setMenuBarSensorID(std::string(300, 'W'));
     flushEvents();
     EXPECT_THAT(layoutProblems(*window, Elision::allowed), IsEmpty());
+}
+
+TEST_F(Settings, SayOnEveryTabThatChangesWillNotBeKeptWhenTheFileIsUnreadable) {
+    // Permissions would not stop root.
+    const Path file = app.home / "Kelvra/defaults.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(app.home / "unmounted/defaults.json", file);
+    DefaultsFile defaults(file, app.clock, *app.mainQueue, Logger(app.log, "test", "defaults"));
+    app.replacements.defaults = &defaults;
+    const auto closing = qScopeGuard([&] {
+        window.reset();
+        app.quit();
+    });
+    open();
+    for (const bool isDark : {false, true}) {
+        theme.setDark(isDark);
+        for (const QString tab : {"General", "Alerts", "Logging", "Helper"}) {
+            press(tab);
+            EXPECT_THAT(spokenName(named(*window, "Changes to your settings won't be kept, *")).toStdString(),
+                        HasSubstr(file.string() + ", so it uses its standard settings"));
+            EXPECT_THAT(layoutProblems(*window), IsEmpty()) << tab.toStdString();
+            saveScreenshot(*window, "settings-unsaved-" + tab.toLower() + (isDark ? "-dark" : "-light"));
+        }
+    }
+    press("General");
+    choose("Temperature", "Celsius");
+    app.advance(DefaultsFile::writeDelay);
+    EXPECT_EQ(app.preferences().unit(), TemperatureUnit::celsius);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
 }
 
 } // namespace
