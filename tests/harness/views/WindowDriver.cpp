@@ -67,6 +67,10 @@ QString spokenValue(QWidget& widget) {
     return spoken(widget, QAccessible::Value);
 }
 
+QString spokenDescription(QWidget& widget) {
+    return spoken(widget, QAccessible::Description);
+}
+
 QWidgetList widgetsNamed(QWidget& root, const QString& name) {
     QWidgetList widgets = visibleWidgets(root);
     widgets.removeIf([&](QWidget* widget) {

@@ -21,6 +21,8 @@ void flushEvents();
 /// As a screen reader gets them.
 [[nodiscard]] QString spokenName(QWidget& widget);
 [[nodiscard]] QString spokenValue(QWidget& widget);
+/// What the Linux accessibility bus carries besides the name, which is also where a value that is no number goes.
+[[nodiscard]] QString spokenDescription(QWidget& widget);
 
 /// The visible widgets below `root` that have that spoken name, outermost first. A trailing "*" stands for any rest.
 [[nodiscard]] QWidgetList widgetsNamed(QWidget& root, const QString& name);

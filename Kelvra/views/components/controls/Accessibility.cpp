@@ -41,7 +41,12 @@ public:
     [[nodiscard]] QString text(QAccessible::Text kind) const override {
         switch (kind) {
         case QAccessible::Name: return spokenName(*widget());
-        case QAccessible::Value: return widget()->property(valueProperty).toString();
+        case QAccessible::Value: return value();
+        // The Linux accessibility bus carries only numbers as values, so the value that the eye reads leads the hint.
+        case QAccessible::Description: {
+            const QString hint = QAccessibleWidget::text(kind);
+            return value().isEmpty() ? hint : hint.isEmpty() ? value() : value() + ", " + hint;
+        }
         default: return QAccessibleWidget::text(kind);
         }
     }
@@ -77,6 +82,7 @@ public:
 
 private:
     [[nodiscard]] QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
+    [[nodiscard]] QString value() const { return widget()->property(valueProperty).toString(); }
 };
 
 QAccessibleInterface* makeElement(const QString&, QObject* object) {

@@ -137,6 +137,16 @@ TEST_F(RootViewTest, TheSidebarFollowsTheUnitAndTheFanEngineWithoutATick) {
     EXPECT_THAT(spokenName(status()).toStdString(), testing::HasSubstr("Full Speed · "));
 }
 
+TEST_F(RootViewTest, AScreenReaderHearsEachRowWithItsBadge) {
+    world.mac.set("cpu=70");
+    launch();
+    world.advance(16s);
+    const std::pair<const char*, const char*> badges[] = {
+        {"Overview", ""}, {"Sensors", "70°"}, {"Fans", "1,320 rpm"}, {"Battery", "78%"}};
+    for (const auto& [row, badge] : badges)
+        EXPECT_EQ(spokenDescription(sidebarRow(row)), badge) << row;
+}
+
 TEST_F(RootViewTest, WithoutABatteryItsPageOpensButNoRowIsSelected) {
     world.mac.reset(SimulatedModel::desktop);
     launch();

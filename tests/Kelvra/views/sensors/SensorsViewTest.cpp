@@ -123,6 +123,11 @@ TEST(SensorsView, SaysWhyTheListIsEmpty) {
     EXPECT_THAT(layoutProblems(window.root), IsEmpty());
 }
 
+TEST(SensorsView, AScreenReaderHearsTheTemperatureOfARow) {
+    SensorsWindow window(fewSensors());
+    EXPECT_EQ(spokenDescription(named<SensorRow>(window.root, "SSD")), "41.3°, Cool, Shows its history");
+}
+
 TEST(SensorsView, EveryMenuItemTakesEffect) {
     SensorsWindow window(fewSensors());
     AppModel& model = window.app.model();
