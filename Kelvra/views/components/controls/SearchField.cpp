@@ -1,9 +1,11 @@
 #include "Kelvra/views/components/controls/SearchField.h"
 
+#include "Kelvra/services/Translation.h"
 #include "Kelvra/views/components/theme/Painting.h"
 #include "Kelvra/views/components/theme/Symbols.h"
 
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace kelvra {
 
@@ -11,6 +13,9 @@ SearchField::SearchField(const QString& prompt) {
     setAccessibleName(prompt);
     setPlaceholderText(prompt);
     setClearButtonEnabled(true);
+    // Qt's clear button would be announced without a name.
+    for (QToolButton* const button : findChildren<QToolButton*>())
+        button->setAccessibleName(localized("Clear"));
     setTextMargins(23, 0, 0, 0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

@@ -160,6 +160,15 @@ TEST_F(Controls, EscapeClearsASearch) {
     EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(Controls, ASearchHasANamedButtonThatClearsIt) {
+    auto* const field = new SearchField("Filter");
+    show({field});
+    click(*field);
+    typeText(window, "Tp0");
+    click(window, "Clear");
+    EXPECT_EQ(field->text(), "");
+}
+
 TEST_F(Controls, OnlyTheDestructiveButtonConfirms) {
     show({});
     int confirmations = 0;
