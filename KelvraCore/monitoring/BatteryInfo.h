@@ -14,7 +14,8 @@ struct BatteryInfo {
     /// The health below which service is recommended.
     static constexpr double serviceThreshold = 0.8;
 
-    std::int64_t cycleCount = 0;
+    /// Empty when the battery does not report it.
+    std::optional<std::int64_t> cycleCount;
     std::int64_t ratedCycles = defaultRatedCycles;
     /// In mAh, like the next.
     std::int64_t designCapacity = 0;

@@ -105,7 +105,7 @@ std::optional<BatteryInfo> BatteryReader::parse(const PropertyDictionary& proper
     const Integer fullChargeCapacity =
         values.integer({"AppleRawMaxCapacity", "NominalChargeCapacity", "FullChargeCapacity", "MaxCapacity"});
     BatteryInfo battery{
-        .cycleCount = values.integer({"CycleCount"}).value_or(0),
+        .cycleCount = values.integer({"CycleCount"}),
         .ratedCycles = values.integer({"DesignCycleCount9C"}).value_or(BatteryInfo::defaultRatedCycles),
         .designCapacity = *designCapacity,
         .fullChargeCapacity = fullChargeCapacity.value_or(*designCapacity),

@@ -104,7 +104,8 @@ void writeSensors(ReportText& report, std::vector<SensorReading> readings) {
 void writeBattery(ReportText& report, const BatteryInfo& battery) {
     report.row("Battery health",
                fmt::format("{}% ({})", roundedToInteger(battery.health() * 100), rawValue(battery.condition())));
-    report.row("Cycles", fmt::format("{} of {}", battery.cycleCount, battery.ratedCycles));
+    report.row("Cycles",
+               battery.cycleCount ? fmt::format("{} of {}", *battery.cycleCount, battery.ratedCycles) : "not reported");
     report.row("Charge",
                fmt::format("{}%{}{}", roundedToInteger(battery.charge * 100), battery.isCharging ? ", charging" : "",
                            battery.isPluggedIn ? ", plugged in" : ""));

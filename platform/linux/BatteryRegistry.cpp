@@ -59,9 +59,29 @@ Quantity milliampsOf(SysfsFolder& battery, Quantity millivolts) {
     return milliamps ? Quantity(std::abs(*milliamps)) : std::nullopt;
 }
 
-/// The gauge's own estimate, or else how long the present current takes to move that charge.
-Quantity minutesLeft(Quantity estimatedSeconds, Quantity milliampHours, Quantity milliamps) {
-    return estimatedSeconds ? scaled(estimatedSeconds, 1.0 / 60) : scaled(divided(milliampHours, milliamps), 60);
+/// The hours that the present flow takes to empty the battery and to fill it. Energy goes with power and charge with
+/// current, so that no voltage stands between the two, which would be the wrong one for one of them.
+struct Hours {
+    Quantity untilEmpty;
+    Quantity untilFull;
+};
+
+Quantity difference(Quantity minuend, Quantity subtrahend) {
+    return minuend && subtrahend ? Quantity(*minuend - *subtrahend) : std::nullopt;
+}
+
+Hours hoursAtPresentFlow(SysfsFolder& battery, const Capacities& capacities, Quantity milliamps) {
+    const Quantity energy = battery.number("energy_now");
+    if (const Quantity power = battery.number("power_now"); energy && power) {
+        const Quantity watts = std::abs(*power);
+        return {divided(energy, watts), divided(difference(battery.number("energy_full"), energy), watts)};
+    }
+    return {divided(capacities.now, milliamps), divided(difference(capacities.full, capacities.now), milliamps)};
+}
+
+/// The gauge's own estimate, or else the hours at the present flow.
+Quantity minutesLeft(Quantity estimatedSeconds, Quantity hours) {
+    return estimatedSeconds ? scaled(estimatedSeconds, 1.0 / 60) : scaled(hours, 60);
 }
 
 void put(PropertyDictionary& properties, const char* key, Quantity quantity) {
@@ -71,9 +91,11 @@ void put(PropertyDictionary& properties, const char* key, Quantity quantity) {
 
 PropertyDictionary describe(SysfsFolder& battery) {
     const auto status = battery.text("status");
-    const auto [design, full, now] = capacitiesOf(battery);
+    const Capacities capacities = capacitiesOf(battery);
+    const auto [design, full, now] = capacities;
     const Quantity millivolts = scaled(battery.number("voltage_now"), 1e-3);
     const Quantity milliamps = milliampsOf(battery, millivolts);
+    const Hours hours = hoursAtPresentFlow(battery, capacities, milliamps);
 
     PropertyDictionary properties{{"IsCharging", status == "Charging"}};
     put(properties, "DesignCapacity", design);
@@ -86,13 +108,12 @@ PropertyDictionary describe(SysfsFolder& battery) {
 
     if (status == "Charging") {
         const Quantity estimate = firstPositive(battery, {"time_to_full_avg", "time_to_full_now"});
-        const Quantity missing = full && now ? Quantity(*full - *now) : std::nullopt;
         put(properties, "Amperage", milliamps);
-        put(properties, "AvgTimeToFull", minutesLeft(estimate, missing, milliamps));
+        put(properties, "AvgTimeToFull", minutesLeft(estimate, hours.untilFull));
     } else if (status == "Discharging") {
         const Quantity estimate = firstPositive(battery, {"time_to_empty_avg", "time_to_empty_now"});
         put(properties, "Amperage", scaled(milliamps, -1));
-        put(properties, "TimeRemaining", minutesLeft(estimate, now, milliamps));
+        put(properties, "TimeRemaining", minutesLeft(estimate, hours.untilEmpty));
     } else if (milliamps == 0) {
         put(properties, "Amperage", 0);
     }

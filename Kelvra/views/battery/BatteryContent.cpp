@@ -63,8 +63,11 @@ std::vector<BatteryContent::Fact> factsOf(const BatteryInfo& battery, std::optio
                          timeText(std::chrono::minutes(*battery.minutesRemaining))});
     if (systemPower)
         facts.push_back({localized("Mac is using"), formatWatts(*systemPower)});
-    facts.push_back({localized("Cycle count"),
-                     localized("%1 of %2 rated").arg(countText(battery.cycleCount), countText(battery.ratedCycles))});
+    facts.push_back(
+        {localized("Cycle count"),
+         battery.cycleCount
+             ? localized("%1 of %2 rated").arg(countText(*battery.cycleCount), countText(battery.ratedCycles))
+             : localized("Not reported")});
     facts.push_back(
         {localized("Full charge"), localized("%1 mAh (new: %2 mAh)")
                                        .arg(countText(battery.fullChargeCapacity), countText(battery.designCapacity))});

@@ -51,7 +51,40 @@ TEST(Battery, ConvertsEnergyAndPowerAndWorksOutTheTimeLeft) {
                                               .charge = 0.5,
                                               .voltage = 12,
                                               .amperage = -0.8,
-                                              .minutesRemaining = 150}));
+                                              .minutesRemaining = 144}));
+}
+
+TEST(Battery, TakesTheTimesFromEnergyAndPowerOrFromTheKernel) {
+    const struct {
+        Attributes battery;
+        std::optional<std::int64_t> minutes;
+    } cases[] = {
+        {{{"status", "Discharging"}, {"energy_now", "36580000"}, {"power_now", "5002000"}}, 7 * 60 + 19},
+        {{{"status", "Charging"}, {"energy_now", "36580000"}, {"power_now", "-20000000"}}, 39},
+        {{{"status", "Discharging"},
+          {"energy_now", "36580000"},
+          {"power_now", "5002000"},
+          {"time_to_empty_now", "3600"}},
+         60},
+        {{{"status", "Charging"}, {"energy_now", "36580000"}, {"power_now", "20000000"}, {"time_to_full_now", "1800"}},
+         30},
+        {{{"status", "Discharging"}, {"energy_now", "36580000"}, {"power_now", "0"}}, std::nullopt},
+    };
+    for (const auto& [attributes, minutes] : cases) {
+        const FakeSystem system;
+        // A real capture: its design voltage lies far below the present one.
+        system.addSupply("BAT0", {{"type", "Battery"},
+                                  {"cycle_count", "0"},
+                                  {"energy_full_design", "57020000"},
+                                  {"energy_full", "49640000"},
+                                  {"voltage_min_design", "11400000"},
+                                  {"voltage_now", "12417000"}});
+        system.addSupply("BAT0", attributes);
+        const auto battery = batteryOf(system);
+        ASSERT_TRUE(battery);
+        EXPECT_EQ(battery->minutesRemaining, minutes) << attributes.at("power_now");
+        EXPECT_EQ(battery->cycleCount, std::nullopt);
+    }
 }
 
 TEST(Battery, ReadsChargeAndCurrentAndTakesTheDirectionFromTheStatus) {

@@ -61,9 +61,18 @@ TEST(BatteryContent, ListsOnlyTheFactsThatAreKnown) {
          {"Power source: 96 W adapter · charging", "Charging at: 24 W", "Until full: 1 hour"}},
     };
     for (auto [battery, expected] : cases) {
+        battery.cycleCount = 0;
         expected.insert(expected.end(), {"Cycle count: 0 of 1,000 rated", "Full charge: 0 mAh (new: 0 mAh)"});
         EXPECT_EQ(lines(contentOf(battery)), expected);
     }
+}
+
+TEST(BatteryContent, SaysSoWhenTheBatteryDoesNotCountItsCycles) {
+    const std::pair<std::optional<std::int64_t>, std::string> cases[] = {{std::nullopt, "Cycle count: Not reported"},
+                                                                         {0, "Cycle count: 0 of 1,000 rated"},
+                                                                         {1204, "Cycle count: 1,204 of 1,000 rated"}};
+    for (const auto& [cycles, line] : cases)
+        EXPECT_THAT(lines(contentOf({.cycleCount = cycles})), testing::Contains(line));
 }
 
 TEST(BatteryContent, FallsBackOnTheHottestBatterySensor) {
