@@ -49,7 +49,8 @@ std::optional<SMCFanReading> SMCFanControl::reading(int fan) const {
                          .minimumRPM = smc_.number(fanKey(fan, "Mn")),
                          .maximumRPM = smc_.number(fanKey(fan, "Mx")),
                          .targetRPM = smc_.number(fanKey(fan, "Tg")),
-                         .isManual = isManual(fan)};
+                         .isManual = isManual(fan),
+                         .isReadOnly = !smc_.contains(fanKey(fan, "Tg"))};
 }
 
 std::vector<SMCFanReading> SMCFanControl::readings() const {

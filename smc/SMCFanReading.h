@@ -13,6 +13,8 @@ struct SMCFanReading {
     std::optional<double> maximumRPM;
     std::optional<double> targetRPM;
     bool isManual = false;
+    /// Without a target key, nothing can set its speed.
+    bool isReadOnly = false;
 
     /// Empty unless the limits span a real range of speeds.
     [[nodiscard]] std::optional<ClosedRange<double>> validLimits() const {

@@ -3,6 +3,7 @@
 #include "support/Overloaded.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kelvra {
 
@@ -87,16 +88,19 @@ void FanControlEngine::leaveToSystem(SystemControl::Reason reason, Done done) {
 void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans,
                                    Done done) {
     publish(curveTemperature_, decision.temperature);
+    // The others are only shown: a fan that nothing can drive must not keep Kelvra from driving the rest.
+    std::vector<FanStatus> drivable;
+    std::ranges::remove_copy_if(fans, std::back_inserter(drivable), &FanStatus::isReadOnly);
     if (!commander_.canControlFans()) {
         fail(NeedsHelper());
         done();
-    } else if (!std::ranges::all_of(fans, &FanStatus::hasKnownLimits)) {
+    } else if (drivable.empty() || !std::ranges::all_of(drivable, &FanStatus::hasKnownLimits)) {
         giveUp(unknownLimitsFailure, std::move(done));
     } else {
         const bool isHeatProtection =
             mode == CoolingMode::automatic || (planner_.isInEmergency() && mode != CoolingMode::max);
-        const auto round =
-            std::make_shared<Round>(Round{fans, decision.speed, isHeatProtection, generation_, std::move(done)});
+        const auto round = std::make_shared<Round>(
+            Round{std::move(drivable), decision.speed, isHeatProtection, generation_, std::move(done)});
         // A controller that will not switch one fan to manual will not let go of another either, so those that are
         // held get their speed before anything can end the round.
         std::ranges::stable_partition(round->fans, &FanStatus::isManual);

@@ -22,7 +22,7 @@ public:
     struct System {
         bool operator==(const System&) const = default;
     };
-    /// Every fan was commanded to this fraction of its range.
+    /// Every fan that can be driven was commanded to this fraction of its range.
     struct Controlling {
         double speed;
         bool operator==(const Controlling&) const = default;

@@ -15,6 +15,8 @@ struct FanStatus {
     bool isManual = false;
     /// When false, the minimum is 0 and the maximum merely the current speed.
     bool hasKnownLimits = false;
+    /// Shown, but never driven: its driver offers no way to set its speed.
+    bool isReadOnly = false;
 
     /// "Fan" for the only one, else "Fan 1", "Fan 2" and so on.
     [[nodiscard]] static std::string nameForIndex(int index, int count);

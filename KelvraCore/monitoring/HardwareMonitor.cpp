@@ -27,7 +27,8 @@ FanStatus fanStatus(const SMCFanReading& reading, int fanCount) {
             .maximumRPM = limits ? limits->upper : reading.actualRPM,
             .targetRPM = reading.targetRPM,
             .isManual = reading.isManual,
-            .hasKnownLimits = limits.has_value()};
+            .hasKnownLimits = limits.has_value(),
+            .isReadOnly = reading.isReadOnly};
 }
 
 } // namespace

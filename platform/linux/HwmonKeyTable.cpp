@@ -16,20 +16,6 @@ std::string fanKey(int index, std::string_view suffix) {
     return fmt::format("F{}{}", index, suffix);
 }
 
-/// The attributes through which applesmc drives a fan, which newer kernels have renamed.
-struct FanControls {
-    std::string target;
-    std::string mode;
-    int automatic;
-    int manual = 1;
-};
-
-FanControls controlsOf(const SysfsFolder& attributes, int number) {
-    if (const std::string mode = fmt::format("fan{}_manual", number); attributes.has(mode))
-        return {.target = fmt::format("fan{}_output", number), .mode = mode, .automatic = 0};
-    return {.target = fmt::format("fan{}_target", number), .mode = fmt::format("pwm{}_enable", number), .automatic = 2};
-}
-
 bool isAppleSMC(const std::shared_ptr<HwmonChip>& chip) {
     return chip->kind() == HwmonChip::Kind::appleSMC;
 }
@@ -70,36 +56,43 @@ void HwmonKeyTable::addFans() {
             const int index = count++;
             add({fanKey(index, "Ac")},
                 {[chip, channel = fmt::format("fan{}", number)] { return chip->input(channel); }});
-            if (isAppleSMC(chip) && chip->attributes().has(controlsOf(chip->attributes(), number).mode))
+            if (isAppleSMC(chip) && chip->attributes().has(fmt::format("fan{}_manual", number))) {
                 addDrivenFan(index, chip->attributes(), number);
-            else // It was never taken, so handing it back succeeds.
-                add({fanKey(index, "Md"), Type::ui8}, {[] { return 0; }, [](double mode) { return mode == 0; }});
+                continue;
+            }
+            if (chip->name() == "macsmc_hwmon")
+                addLimits(index, chip->attributes(), number);
+            // It was never taken, so handing it back succeeds.
+            add({fanKey(index, "Md"), Type::ui8}, {[] { return 0; }, [](double mode) { return mode == 0; }});
         }
     }
     add({"FNum", Type::ui8}, {[count] { return count; }});
 }
 
-void HwmonKeyTable::addDrivenFan(int index, SysfsFolder& attributes, int number) {
-    const FanControls controls = controlsOf(attributes, number);
+void HwmonKeyTable::addLimits(int index, SysfsFolder& attributes, int number) {
     const auto reader = [&](const std::string& name) {
         return [&attributes, name] { return attributes.number(name); };
     };
-    const auto writeTarget = [&attributes, controls](double rpm) {
-        return attributes.write(controls.target, roundedToInteger(rpm));
-    };
-    const auto readMode = [&attributes, controls]() -> std::optional<double> {
-        const auto mode = attributes.number(controls.mode);
-        if (mode != controls.manual && mode != controls.automatic)
-            return std::nullopt;
-        return mode == controls.manual ? 1 : 0;
-    };
-    const auto writeMode = [&attributes, controls](double mode) {
-        return attributes.write(controls.mode, mode == 1 ? controls.manual : controls.automatic);
-    };
-
     add({fanKey(index, "Mn")}, {reader(fmt::format("fan{}_min", number))});
     add({fanKey(index, "Mx")}, {reader(fmt::format("fan{}_max", number))});
-    add({fanKey(index, "Tg")}, {reader(controls.target), writeTarget});
+}
+
+void HwmonKeyTable::addDrivenFan(int index, SysfsFolder& attributes, int number) {
+    // applesmc's own names: the target in rpm, and a mode of 1 for manual and 0 for automatic.
+    const std::string target = fmt::format("fan{}_output", number);
+    const std::string mode = fmt::format("fan{}_manual", number);
+    const auto readTarget = [&attributes, target] { return attributes.number(target); };
+    const auto writeTarget = [&attributes, target](double rpm) {
+        return attributes.write(target, roundedToInteger(rpm));
+    };
+    const auto readMode = [&attributes, mode]() -> std::optional<double> {
+        const auto value = attributes.number(mode);
+        return value == 0 || value == 1 ? value : std::nullopt;
+    };
+    const auto writeMode = [&attributes, mode](double value) { return attributes.write(mode, value == 1 ? 1 : 0); };
+
+    addLimits(index, attributes, number);
+    add({fanKey(index, "Tg")}, {readTarget, writeTarget});
     add({fanKey(index, "Md"), Type::ui8}, {readMode, writeMode});
 }
 

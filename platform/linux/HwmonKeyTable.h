@@ -7,8 +7,9 @@
 
 namespace kelvra {
 
-/// The temperatures, the fans and the total power of the system under `root`, as SMC keys. Only fans of a real SMC
-/// have limits and a target, and nothing else is ever written: no other driver can be trusted to take its fan back.
+/// The temperatures, the fans and the total power of the system under `root`, as SMC keys. Only fans of applesmc have
+/// a target, and nothing else is ever written: no other driver can be trusted to take its fan back. Those of
+/// macsmc_hwmon show their limits, but that driver cannot report or switch a fan's mode.
 class HwmonKeyTable final : public SMCKeyTable {
 public:
     HwmonKeyTable(Path root, const Clock& clock);
@@ -28,6 +29,7 @@ private:
 
     void add(Key key, Value value);
     void addFans();
+    void addLimits(int index, SysfsFolder& attributes, int number);
     void addDrivenFan(int index, SysfsFolder& attributes, int number);
     void addSystemPower();
 

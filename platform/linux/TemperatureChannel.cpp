@@ -50,8 +50,10 @@ private:
 /// A HID service whose name has one of these words is taken for that part, and hidden once the SMC names any such part.
 Kind kindSuggestedBy(std::string_view product) {
     const std::string words = asciiLowercased(product);
-    for (const auto& [word, kind] :
-         {std::pair{"nand", Kind::drive}, {"battery", Kind::battery}, {"tdie", Kind::processor}})
+    for (const auto& [word, kind] : {std::pair{"nand", Kind::drive},
+                                     {"battery", Kind::battery},
+                                     {"tdie", Kind::processor},
+                                     {"wifi", Kind::wireless}})
         if (words.find(word) != std::string::npos)
             return kind;
     return Kind::unknown;
@@ -80,6 +82,23 @@ bool isTemperatureKey(std::string_view label) {
     return label.size() == 4 && label.starts_with('T');
 }
 
+/// The parts that a real SMC already measures, whose own drivers would only show the same sensors twice.
+std::set<Kind> partsMeasuredBySMC(const std::vector<std::shared_ptr<HwmonChip>>& chips) {
+    std::set<Kind> parts;
+    for (const auto& chip : chips) {
+        if (chip->kind() != Kind::appleSMC)
+            continue;
+        for (const std::string& channel : chip->channels("temp")) {
+            const std::string label = chip->label(channel);
+            if (isTemperatureKey(label) && label[1] == 'C')
+                parts.insert(Kind::processor);
+            else if (isTemperatureKey(label) && label[1] == 'G')
+                parts.insert(Kind::graphics);
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
 std::vector<TemperatureChannel> TemperatureChannel::list(const std::vector<std::shared_ptr<HwmonChip>>& chips) {
@@ -87,8 +106,11 @@ std::vector<TemperatureChannel> TemperatureChannel::list(const std::vector<std::
     std::vector<KeyPatterns> wishes;
     std::map<std::string, int> chipsOfName;
     KeyPool keys;
+    const std::set<Kind> measuredBySMC = partsMeasuredBySMC(chips);
 
     for (const auto& chip : chips) {
+        if (measuredBySMC.contains(chip->kind()))
+            continue;
         const int ordinal = ++chipsOfName[chip->name()];
         const std::string chipName = ordinal == 1 ? chip->name() : fmt::format("{} ({})", chip->name(), ordinal);
         for (const std::string& channel : chip->channels("temp")) {

@@ -36,9 +36,10 @@ TEST_F(SMCFanControlTest, RefusesAnAbsurdFanCount) {
 
 TEST_F(SMCFanControlTest, ReadsWhatEachFanReports) {
     device.set({{"FNum", 4}, {"F2Ac", NAN}, {"F3Ac", 900}, {"F0Md", 3}, {"F1md", 1}, {"FS! ", 9}});
-    EXPECT_THAT(fans.readings(), ElementsAre(SMCFanReading{0, 2000, 1200, 6000, 0, false},
-                                             SMCFanReading{.index = 1, .actualRPM = 0, .isManual = true},
-                                             SMCFanReading{.index = 3, .actualRPM = 900, .isManual = true}));
+    EXPECT_THAT(fans.readings(),
+                ElementsAre(SMCFanReading{0, 2000, 1200, 6000, 0, false},
+                            SMCFanReading{.index = 1, .actualRPM = 0, .isManual = true, .isReadOnly = true},
+                            SMCFanReading{.index = 3, .actualRPM = 900, .isManual = true, .isReadOnly = true}));
 }
 
 TEST_F(SMCFanControlTest, TakesNoFanWithoutUsableLimits) {

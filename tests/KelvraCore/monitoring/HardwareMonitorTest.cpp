@@ -185,7 +185,8 @@ TEST_F(HardwareMonitorTest, ListsFansWithoutLimitsAndDropsAbsurdValues) {
     smc.set({{"FNum", 3}, {"F0Ac", 1800}, {"F2Ac", 900}});
     HardwareMonitor monitor = makeMonitor();
     EXPECT_THAT(monitor.snapshot(clock.now()).fans,
-                ElementsAre(FanStatus{0, "Fan 1", 1800, 0, 1800}, FanStatus{2, "Fan 3", 900, 0, 900}));
+                ElementsAre(FanStatus{0, "Fan 1", 1800, 0, 1800, {}, false, false, true},
+                            FanStatus{2, "Fan 3", 900, 0, 900, {}, false, false, true}));
     smc.set({{"FNum", 11}});
     EXPECT_THAT(monitor.snapshot(clock.now()).fans, IsEmpty());
 

@@ -1,3 +1,4 @@
+#include "KelvraCore/control/FanControlEngine.h"
 #include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "platform/common/ChildProcess.h"
 #include "platform/linux/LinuxHardware.h"
@@ -82,45 +83,45 @@ void buildAppleSiliconMac(const FakeSystem& system) {
                     {"temp2_input", "30000"},
                     {"temp3_label", "Charge Regulator Temp"},
                     {"temp3_input", "44000"},
+                    {"temp4_label", "WiFi/BT Module Temp"},
+                    {"temp4_input", "41000"},
                     {"power1_label", "AC Input Power"},
                     {"power1_input", "30000000"},
                     {"power2_label", "Total System Power"},
                     {"power2_input", "12500000"},
-                    {"fan1_input", "1200"},
+                    {"fan1_label", "Fan"},
+                    {"fan1_input", "1210"},
                     {"fan1_min", "1200"},
                     {"fan1_max", "5779"},
                     {"fan1_target", "1200"}});
 }
 
-/// The two ways in which applesmc has named the controls of a Mac's second fan.
-struct MacLayout {
-    FakeSystem::Layout place;
-    const char* target;
-    const char* mode;
-    const char* automatic;
-};
-
-constexpr MacLayout macLayouts[] = {{FakeSystem::Layout::withDevice, "fan2_output", "fan2_manual", "0"},
-                                    {FakeSystem::Layout::withChip, "fan2_target", "pwm2_enable", "2"}};
-
-Path buildIntelMac(const FakeSystem& system, const MacLayout& layout) {
+/// applesmc keeps its attributes with the platform device. Beside it, a graphics card with a fan of its own.
+Path buildIntelMac(const FakeSystem& system) {
     Attributes smc{{"name", "applesmc"},     {"temp1_label", "TC0D"},  {"temp1_input", "55000"},
                    {"temp2_label", "TC0P"},  {"temp2_input", "48500"}, {"temp3_label", "TG0D"},
                    {"temp3_input", "52000"}, {"temp4_label", "TH0a"},  {"temp4_input", "-127000"}};
     for (const char* fan : {"1", "2"}) {
-        const Attributes attributes{{"fan2_input", "2000"},
-                                    {"fan2_min", "1200"},
-                                    {"fan2_max", "6000"},
-                                    {layout.target, "2000"},
-                                    {layout.mode, layout.automatic}};
+        const Attributes attributes{{"fan2_label", "Right side "}, {"fan2_input", "2000"}, {"fan2_min", "1200"},
+                                    {"fan2_max", "6000"},          {"fan2_safe", "0"},     {"fan2_output", "2000"},
+                                    {"fan2_manual", "0"}};
         for (const auto& [name, value] : attributes)
             smc[std::string(name).replace(3, 1, fan)] = value;
     }
     system.addChip(0, "pci0/01.0",
-                   {{"name", "amdgpu"}, {"temp1_input", "53000"}, {"fan1_input", ""}, {"pwm1_enable", "1"}});
+                   {{"name", "amdgpu"},
+                    {"temp1_label", "edge"},
+                    {"temp1_input", "53000"},
+                    {"fan1_input", "1100"},
+                    {"fan1_min", "0"},
+                    {"fan1_max", "3300"},
+                    {"fan1_target", "1100"},
+                    {"fan1_enable", "0"},
+                    {"pwm1", "80"},
+                    {"pwm1_enable", "2"}});
     system.addChip(1, "platform/coretemp.0",
                    {{"name", "coretemp"}, {"temp1_label", "Package id 0"}, {"temp1_input", "57000"}});
-    return system.addChip(2, "platform/applesmc.768", smc, layout.place);
+    return system.addChip(2, "platform/applesmc.768", smc, FakeSystem::Layout::withDevice);
 }
 
 /// A fake system as the app reads it and as the helper commands it.
@@ -170,7 +171,8 @@ TEST(Hwmon, NamesThePartsOfAPCLaptop) {
                             "hid.0-004c temp1 | 0-004c temp1 | other | 29",
                             "hid.thinkpad CPU | thinkpad CPU | other | 60",
                             "hid.thinkpad temp3 | thinkpad temp3 | other | 33"));
-    EXPECT_THAT(laptop.snapshot().fans, ElementsAre(FanStatus{.name = "Fan", .currentRPM = 2400, .maximumRPM = 2400}));
+    EXPECT_THAT(laptop.snapshot().fans,
+                ElementsAre(FanStatus{.name = "Fan", .currentRPM = 2400, .maximumRPM = 2400, .isReadOnly = true}));
     EXPECT_EQ(laptop.snapshot().systemPower, std::nullopt);
 }
 
@@ -199,20 +201,35 @@ TEST(Hwmon, KeepsWhatTheHIDSideWouldHideOnAnAppleSiliconMac) {
     EXPECT_THAT(
         mac.sensors(),
         ElementsAre("smc.TB0T | Battery | battery | 30", "smc.TH00 | SSD 1 | storage | 32",
-                    "smc.TH01 | SSD 2 | storage | 31",
+                    "smc.TH01 | SSD 2 | storage | 31", "smc.TW0P | Wi-Fi Module | wireless | 41",
                     "hid.macsmc_hwmon Charge Regulator Temp | macsmc_hwmon Charge Regulator Temp | other | 44"));
     EXPECT_EQ(mac.snapshot().systemPower, 12.5);
+    // Its driver can neither report nor switch the fan's mode.
+    EXPECT_THAT(mac.snapshot().fans, ElementsAre(FanStatus{0, "Fan", 1210, 1200, 5779, {}, false, true, true}));
+}
+
+/// Controls in the names of the hwmon ABI, which no applesmc has: they would not set its speed.
+void buildMacWithoutManualMode(const FakeSystem& system) {
+    system.addChip(0, "platform/applesmc.768",
+                   {{"name", "applesmc"},
+                    {"fan1_input", "2000"},
+                    {"fan1_min", "1200"},
+                    {"fan1_max", "6000"},
+                    {"fan1_target", "2000"},
+                    {"pwm1_enable", "2"}},
+                   FakeSystem::Layout::withDevice);
 }
 
 TEST(Hwmon, NeverWritesToAMachineWithoutARealSMC) {
-    for (const auto build : {buildPCLaptop, buildAppleSiliconMac, +[](const FakeSystem& system) {
-                                 buildServer(system, {0, 1, 2, 3, 4, 5});
-                             }}) {
+    for (const auto build :
+         {buildPCLaptop, buildAppleSiliconMac, buildMacWithoutManualMode, +[](const FakeSystem& system) {
+              buildServer(system, {0, 1, 2, 3, 4, 5});
+          }}) {
         Machine machine;
         build(machine.system);
         const Attributes before = machine.system.files();
 
-        EXPECT_FALSE(machine.snapshot().fans.at(0).hasKnownLimits);
+        EXPECT_TRUE(machine.snapshot().fans.at(0).isReadOnly);
         EXPECT_THROW(machine.session().setTarget(3000, 0, machine.clock.uptime()), SMCError);
         EXPECT_NO_THROW(machine.session().restore());
         EXPECT_EQ(machine.returnFans(), 0);
@@ -220,34 +237,123 @@ TEST(Hwmon, NeverWritesToAMachineWithoutARealSMC) {
     }
 }
 
-TEST(Hwmon, DrivesAnIntelMacsFanAndHandsItBack) {
-    for (const MacLayout& layout : macLayouts) {
-        SCOPED_TRACE(layout.mode);
-        Machine mac;
-        buildIntelMac(mac.system, layout);
-        const Attributes before = mac.system.files();
-        EXPECT_THAT(mac.sensors(), ElementsAre("smc.TC0D | CPU Die | cpu | 55", "smc.TC0P | CPU Proximity | cpu | 48.5",
-                                               "smc.TG0D | GPU Die | gpu | 52", "smc.Tg00 | GPU | gpu | 53",
-                                               "smc.Tp00 | CPU | cpu | 57"));
-
-        mac.session().setTarget(3600.4, 1, mac.clock.uptime());
-        EXPECT_EQ(mac.system.changesSince(before), (Attributes{{layout.mode, "1"}, {layout.target, "3600"}}));
-        EXPECT_THAT(mac.snapshot().fans, ElementsAre(FanStatus{0, "Fan 1", 2000, 1200, 6000, 2000, false, true},
-                                                     FanStatus{1, "Fan 2", 2000, 1200, 6000, 3600, true, true}));
-
-        mac.session().restore();
-        EXPECT_EQ(mac.system.changesSince(before), (Attributes{{layout.target, "3600"}}));
-
-        // As systemd does once the helper was killed.
-        mac.session().setTarget(3600, 1, mac.clock.uptime());
-        EXPECT_EQ(mac.returnFans(), 0);
-        EXPECT_EQ(mac.system.changesSince(before), (Attributes{{layout.target, "3600"}}));
+TEST(Hwmon, ShowsEachSensorOnceUnderTheKeyOfTheSMCWhereItHasOne) {
+    Machine mini;
+    Attributes smc{{"name", "applesmc"},
+                   {"temp5_label", "TC0D"},
+                   {"temp5_input", "50000"},
+                   {"temp6_label", "TC0P"},
+                   {"temp6_input", "45000"}};
+    Attributes cores{{"name", "coretemp"}, {"temp1_label", "Package id 0"}, {"temp1_input", "50000"}};
+    for (int core = 0; core < 4; ++core) {
+        smc[fmt::format("temp{}_label", core + 1)] = fmt::format("TC{}C", core);
+        smc[fmt::format("temp{}_input", core + 1)] = std::to_string(46000 + core * 1000);
+        cores[fmt::format("temp{}_label", core + 2)] = fmt::format("Core {}", core);
+        cores[fmt::format("temp{}_input", core + 2)] = std::to_string(46000 + core * 1000);
     }
+    mini.system.addChip(0, "platform/coretemp.0", cores);
+    mini.system.addChip(1, "platform/applesmc.768", smc, FakeSystem::Layout::withDevice);
+    EXPECT_THAT(mini.sensors(), ElementsAre("smc.TC0C | CPU Core 1 | cpu | 46", "smc.TC0D | CPU Die | cpu | 50",
+                                            "smc.TC0P | CPU Proximity | cpu | 45", "smc.TC1C | CPU Core 2 | cpu | 47",
+                                            "smc.TC2C | CPU Core 3 | cpu | 48", "smc.TC3C | CPU Core 4 | cpu | 49"));
+
+    Machine mac;
+    buildIntelMac(mac.system);
+    EXPECT_THAT(mac.sensors(), ElementsAre("smc.TC0D | CPU Die | cpu | 55", "smc.TC0P | CPU Proximity | cpu | 48.5",
+                                           "smc.TG0D | GPU Die | gpu | 52"));
+
+    // This SMC knows nothing of the card in the slot.
+    Machine macPro;
+    const Path smcFolder = buildIntelMac(macPro.system);
+    std::filesystem::remove(smcFolder / "temp3_label");
+    std::filesystem::remove(smcFolder / "temp3_input");
+    EXPECT_THAT(macPro.sensors(), ElementsAre("smc.TC0D | CPU Die | cpu | 55", "smc.TC0P | CPU Proximity | cpu | 48.5",
+                                              "smc.TG0D | GPU Die | gpu | 53"));
+}
+
+TEST(Hwmon, DrivesAnIntelMacsFanAndHandsItBack) {
+    Machine mac;
+    buildIntelMac(mac.system);
+    const Attributes before = mac.system.files();
+
+    mac.session().setTarget(3600.4, 1, mac.clock.uptime());
+    EXPECT_EQ(mac.system.changesSince(before), (Attributes{{"fan2_manual", "1"}, {"fan2_output", "3600"}}));
+    EXPECT_THAT(mac.snapshot().fans, ElementsAre(FanStatus{0, "Fan 1", 2000, 1200, 6000, 2000, false, true},
+                                                 FanStatus{1, "Fan 2", 2000, 1200, 6000, 3600, true, true},
+                                                 FanStatus{2, "Fan 3", 1100, 0, 1100, {}, false, false, true}));
+
+    mac.session().restore();
+    EXPECT_EQ(mac.system.changesSince(before), (Attributes{{"fan2_output", "3600"}}));
+
+    // As systemd does once the helper was killed.
+    mac.session().setTarget(3600, 1, mac.clock.uptime());
+    EXPECT_EQ(mac.returnFans(), 0);
+    EXPECT_EQ(mac.system.changesSince(before), (Attributes{{"fan2_output", "3600"}}));
+}
+
+/// Carries the engine's commands to the helper's session at once, as the helper does.
+struct SessionCommander final : FanCommanding {
+    explicit SessionCommander(Machine& machine) : machine(machine) {}
+
+    [[nodiscard]] bool canControlFans() const override { return true; }
+    void setTarget(double rpm, int fan, Reply reply) override {
+        reply(failureOf([&] { machine.session().setTarget(rpm, fan, machine.clock.uptime()); }));
+    }
+    void restoreSystemControl(Reply reply) override {
+        reply(failureOf([&] { machine.session().restore(); }));
+    }
+    void restoreSystemControlNow() override {
+        (void)failureOf([&] { machine.session().restore(); });
+    }
+
+    static std::optional<std::string> failureOf(const std::function<void()>& command) {
+        try {
+            command();
+            return std::nullopt;
+        } catch (const SMCError& error) {
+            return error.what();
+        }
+    }
+
+    Machine& machine;
+};
+
+TEST(Hwmon, DrivesTheSMCsFansHoweverManyOthersItCannotDrive) {
+    Machine mac;
+    buildIntelMac(mac.system);
+    mac.system.addChip(3, "platform/nct6775.656",
+                       {{"name", "nct6779"},
+                        {"temp1_label", "SYSTIN"},
+                        {"temp1_input", "31000"},
+                        {"fan1_input", "870"},
+                        {"fan1_min", "0"},
+                        {"pwm1", "153"},
+                        {"pwm1_enable", "5"},
+                        {"pwm1_mode", "1"}});
+    const Attributes before = mac.system.files();
+    SessionCommander commander(mac);
+    FanControlEngine engine(commander, [] {});
+    const auto tick = [&](CoolingMode mode) {
+        bool isDone = false;
+        engine.update({.mode = mode, .fixedSpeed = 0.5}, mac.snapshot(), [&] { isDone = true; });
+        EXPECT_TRUE(isDone);
+    };
+
+    tick(CoolingMode::fixed);
+    EXPECT_EQ(engine.state(), FanControlEngine::State(FanControlEngine::Controlling{0.5}));
+    EXPECT_EQ(
+        mac.system.changesSince(before),
+        (Attributes{{"fan1_manual", "1"}, {"fan1_output", "3600"}, {"fan2_manual", "1"}, {"fan2_output", "3600"}}));
+    EXPECT_EQ(mac.snapshot().fans.size(), 4);
+
+    tick(CoolingMode::automatic);
+    EXPECT_EQ(engine.state(), FanControlEngine::State(FanControlEngine::System()));
+    EXPECT_EQ(mac.system.changesSince(before), (Attributes{{"fan1_output", "3600"}, {"fan2_output", "3600"}}));
 }
 
 TEST(Hwmon, HandsTheFanBackWhenTheDriverRefusesItsTarget) {
     Machine mac;
-    const Path target = buildIntelMac(mac.system, macLayouts[0]) / macLayouts[0].target;
+    const Path target = buildIntelMac(mac.system) / "fan2_output";
     std::filesystem::remove(target);
     std::filesystem::create_symlink("/dev/full", target);
     const Attributes before = mac.system.files();
@@ -282,10 +388,10 @@ TEST(Hwmon, FollowsTheTemperaturesWithoutKeepingDevicesAwake) {
 TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {
     Machine mac;
     buildAppleSiliconMac(mac.system);
-    EXPECT_EQ(mac.sensors().size(), 4);
+    EXPECT_EQ(mac.sensors().size(), 5);
 
     mac.system.addChip(2, "pci0/18.3", {{"name", "k10temp"}, {"temp1_label", "Tctl"}, {"temp1_input", "66000"}});
-    EXPECT_EQ(mac.monitor().discover().size(), 5);
+    EXPECT_EQ(mac.monitor().discover().size(), 6);
     EXPECT_THAT(mac.sensors(), IsSupersetOf({"smc.TC0D | CPU Die | cpu | 66", "smc.TH01 | SSD 2 | storage | 31"}));
 }
 
