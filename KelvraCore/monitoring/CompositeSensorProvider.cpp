@@ -30,6 +30,10 @@ std::vector<SensorReading> CompositeSensorProvider::read(const std::vector<Senso
     return readings;
 }
 
+bool CompositeSensorProvider::hasWokenSensors() {
+    return (smc_ && smc_->hasWokenSensors()) || hid_.hasWokenSensors();
+}
+
 std::optional<double> CompositeSensorProvider::celsius(const Sensor& sensor) {
     if (sensor.source == Sensor::Source::hid)
         return hid_.celsius(sensor);

@@ -15,6 +15,8 @@ public:
     [[nodiscard]] std::vector<Sensor> discover();
     /// In the sensors' order, leaving out those without a plausible value.
     [[nodiscard]] std::vector<SensorReading> read(const std::vector<Sensor>& sensors);
+    /// Whether a sensor that gave no value at the last discovery gives one now, so that discovering again finds it.
+    [[nodiscard]] bool hasWokenSensors();
 
 private:
     [[nodiscard]] std::optional<double> celsius(const Sensor& sensor);

@@ -11,8 +11,12 @@ namespace kelvra {
 
 namespace {
 
+std::optional<double> celsiusOf(HIDService& service) {
+    return service.eventValue(hidTemperatureEvent, hidTemperatureField);
+}
+
 std::optional<double> plausibleCelsius(HIDService& service) {
-    const auto celsius = service.eventValue(hidTemperatureEvent, hidTemperatureField);
+    const auto celsius = celsiusOf(service);
     return celsius && SensorCatalog::isPlausible(*celsius) ? celsius : std::nullopt;
 }
 
@@ -28,12 +32,19 @@ std::vector<Sensor> HIDSensorProvider::discover() {
         return {};
 
     servicesByID_.clear();
+    unanswered_.clear();
     std::vector<Sensor> sensors;
     std::unordered_map<std::string, int> countByProduct;
     for (const auto& service : *services) {
         const auto product = service->product();
         const auto classification = product ? SensorCatalog::classifyHIDProduct(*product) : std::nullopt;
-        if (!classification || !plausibleCelsius(*service))
+        if (!classification)
+            continue;
+        if (!celsiusOf(*service)) {
+            unanswered_.push_back(service);
+            continue;
+        }
+        if (!plausibleCelsius(*service))
             continue;
         sensors.push_back({.id = sensorID(*product, countByProduct[*product]++),
                            .name = classification->nameTemplate,
@@ -51,6 +62,10 @@ std::vector<Sensor> HIDSensorProvider::discover() {
 std::optional<double> HIDSensorProvider::celsius(const Sensor& sensor) {
     const auto found = servicesByID_.find(sensor.id);
     return found == servicesByID_.end() ? std::nullopt : plausibleCelsius(*found->second);
+}
+
+bool HIDSensorProvider::hasWokenSensors() {
+    return std::ranges::any_of(unanswered_, [](const auto& service) { return celsiusOf(*service).has_value(); });
 }
 
 } // namespace kelvra

@@ -15,9 +15,12 @@ public:
     [[nodiscard]] std::vector<Sensor> discover();
     /// Empty without a plausible value, and for a sensor that the latest discovery did not find.
     [[nodiscard]] std::optional<double> celsius(const Sensor& sensor);
+    /// Whether a service that gave no value at the last discovery gives one now.
+    [[nodiscard]] bool hasWokenSensors();
 
 private:
     HIDEventSystem& system_;
+    std::vector<std::shared_ptr<HIDService>> unanswered_;
     std::unordered_map<std::string, std::shared_ptr<HIDService>> servicesByID_;
 };
 

@@ -42,8 +42,11 @@ HardwareMonitor::HardwareMonitor(Hardware hardware, Clock& clock)
 HardwareMonitor::~HardwareMonitor() = default;
 
 HardwareSnapshot HardwareMonitor::snapshot(Date date) {
+    // A device that was asleep at the last search, such as a second GPU, only shows its sensors once it wakes.
+    if (!sensors_ || sensorProvider_.hasWokenSensors())
+        discover();
     return {.date = date,
-            .readings = sensorProvider_.read(sensors_ ? *sensors_ : discover()),
+            .readings = sensorProvider_.read(*sensors_),
             .fans = readFans(),
             .battery = readBattery(date),
             .systemPower = readSystemPower()};

@@ -17,9 +17,10 @@ public:
     [[nodiscard]] const Hardware& hardware() const { return hardware_; }
     [[nodiscard]] bool hasSMC() const { return smc_ != nullptr; }
 
-    /// The first one also discovers the sensors. The battery's values may be up to five seconds old.
+    /// The first one also discovers the sensors, and so does one that finds a sensor that gave no value before. The
+    /// battery's values may be up to five seconds old.
     [[nodiscard]] HardwareSnapshot snapshot(Date date);
-    /// Searches for sensors anew, which the monitor never does by itself.
+    /// Searches for sensors anew, which the monitor does by itself only for those that gave no value.
     const std::vector<Sensor>& discover();
     /// Has the next snapshot read the battery afresh.
     void invalidateBattery() { battery_.reset(); }

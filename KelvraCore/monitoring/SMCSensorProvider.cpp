@@ -28,18 +28,28 @@ bool hasTemperatureType(SMCConnection& smc, SMCKey key) {
     return smc.contains(key) && SensorCatalog::isTemperatureType(smc.info(key).dataType);
 }
 
+bool isPlausible(std::optional<double> celsius) {
+    return celsius && SensorCatalog::isPlausible(*celsius);
+}
+
 std::optional<double> plausibleCelsius(SMCConnection& smc, SMCKey key) {
     const auto celsius = smc.number(key);
-    return celsius && SensorCatalog::isPlausible(*celsius) ? celsius : std::nullopt;
+    return isPlausible(celsius) ? celsius : std::nullopt;
 }
 
 } // namespace
 
 std::vector<Sensor> SMCSensorProvider::discover() {
     std::vector<Sensor> sensors;
+    unanswered_.clear();
     for (const SMCKey key : candidateKeys(smc_)) {
         const std::string name = key.name();
-        if (!name.starts_with('T') || !hasTemperatureType(smc_, key) || !plausibleCelsius(smc_, key))
+        if (!name.starts_with('T') || !hasTemperatureType(smc_, key))
+            continue;
+        const auto celsius = smc_.number(key);
+        if (!celsius)
+            unanswered_.push_back(key);
+        if (!isPlausible(celsius))
             continue;
         const auto [category, nameTemplate, isIdentified] = SensorCatalog::classifySMCKey(name);
         sensors.push_back({.id = "smc." + name,
@@ -57,6 +67,10 @@ std::vector<Sensor> SMCSensorProvider::discover() {
 std::optional<double> SMCSensorProvider::celsius(const Sensor& sensor) {
     const auto key = SMCKey::named(sensor.rawKey);
     return key ? plausibleCelsius(smc_, *key) : std::nullopt;
+}
+
+bool SMCSensorProvider::hasWokenSensors() {
+    return std::ranges::any_of(unanswered_, [&](SMCKey key) { return smc_.number(key).has_value(); });
 }
 
 } // namespace kelvra

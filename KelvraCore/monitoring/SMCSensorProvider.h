@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KelvraCore/monitoring/Sensor.h"
+#include "smc/SMCKey.h"
 
 #include <vector>
 
@@ -16,9 +17,12 @@ public:
     [[nodiscard]] std::vector<Sensor> discover();
     /// Empty without a plausible value.
     [[nodiscard]] std::optional<double> celsius(const Sensor& sensor);
+    /// Whether a key that gave no value at the last discovery gives one now, as that of a device that has woken does.
+    [[nodiscard]] bool hasWokenSensors();
 
 private:
     SMCConnection& smc_;
+    std::vector<SMCKey> unanswered_;
 };
 
 } // namespace kelvra

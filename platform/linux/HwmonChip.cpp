@@ -14,6 +14,10 @@ using Kind = HwmonChip::Kind;
 
 constexpr std::string_view runtimeStatus = "power/runtime_status";
 
+/// Far longer than any driver takes when all is well, and short enough that a reading held up now and then goes
+/// unnoticed.
+constexpr std::chrono::milliseconds inputPatience = 250ms;
+
 // Asking a drive for its temperature is a command that pulls it out of its deepest idle state.
 constexpr Seconds driveRest = 10s;
 
@@ -69,7 +73,7 @@ std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const 
 
 HwmonChip::HwmonChip(const Path& folder, const Clock& clock)
     : clock_(clock), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
-      name_(nameOf(folder, device_)), kind_(kindOf(name_, device_.path())),
+      inputs_(attributes_.path(), inputPatience), name_(nameOf(folder, device_)), kind_(kindOf(name_, device_.path())),
       canSleep_((kind_ == Kind::graphics || kind_ == Kind::drive) && device_.has(runtimeStatus)) {}
 
 std::vector<std::string> HwmonChip::channels(std::string_view type) const {
@@ -84,7 +88,7 @@ std::string HwmonChip::label(const std::string& channel) const {
 }
 
 std::optional<double> HwmonChip::input(const std::string& channel) {
-    const auto read = [&] { return isAsleep() ? std::nullopt : attributes_.number(channel + "_input"); };
+    const auto read = [&] { return isAsleep() ? std::nullopt : inputs_.number(channel + "_input"); };
     if (kind_ != Kind::drive)
         return read();
 

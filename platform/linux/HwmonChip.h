@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/linux/SysfsFolder.h"
+#include "platform/linux/AttributeReader.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ public:
     /// The channel's own name when it has no label.
     [[nodiscard]] std::string label(const std::string& channel) const;
     /// In the kernel's unit. A sleeping device is left asleep and gives none, and a drive's value may be some seconds
-    /// old.
+    /// old. A driver that is slow to answer gives none until it has answered.
     [[nodiscard]] std::optional<double> input(const std::string& channel);
 
 private:
@@ -41,6 +41,7 @@ private:
     const Clock& clock_;
     SysfsFolder device_;
     SysfsFolder attributes_;
+    AttributeReader inputs_;
     std::string name_;
     Kind kind_;
     bool canSleep_;

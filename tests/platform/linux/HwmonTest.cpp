@@ -6,11 +6,15 @@
 #include "smc/SMCConnection.h"
 #include "smc/SMCError.h"
 #include "tests/harness/Environment.h"
+#include "tests/harness/Eventually.h"
 #include "tests/harness/ManualClock.h"
 #include "tests/platform/linux/FakeSystem.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <set>
 
@@ -383,6 +387,55 @@ TEST(Hwmon, FollowsTheTemperaturesWithoutKeepingDevicesAwake) {
     laptop.clock.advance(1s);
     EXPECT_EQ(celsius("smc.TG0D"), 51);
     EXPECT_EQ(celsius("smc.TH00"), 45);
+}
+
+TEST(Hwmon, ShowsTheSensorsOfADeviceOnceItWakes) {
+    Machine laptop;
+    buildPCLaptop(laptop.system);
+    laptop.system.set("sys/devices/pci0/01.0", {{"power/runtime_status", "suspended"}});
+    EXPECT_FALSE(laptop.snapshot().reading("smc.TG0D"));
+    EXPECT_FALSE(laptop.snapshot().reading("smc.TG0D"));
+
+    laptop.system.set("sys/devices/pci0/01.0", {{"power/runtime_status", "active"}});
+    EXPECT_EQ(laptop.snapshot().reading("smc.TG0D").value().celsius, 51);
+}
+
+/// How long it took.
+std::chrono::steady_clock::duration timeOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::steady_clock::now() - start;
+}
+
+TEST(Hwmon, AReadThatNeverReturnsCostsOnlyTheReadingsOfItsChip) {
+    Machine laptop;
+    buildPCLaptop(laptop.system);
+    // Opening a pipe that nobody writes waits as a driver that never answers does.
+    const Path stuck = laptop.system.root() / "sys/class/hwmon/hwmon3/temp2_input";
+    std::filesystem::remove(stuck);
+    ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
+    const auto hasCPU = [&] { return laptop.snapshot().reading("smc.TC0D").has_value(); };
+
+    HardwareSnapshot snapshot;
+    EXPECT_LT(timeOf([&] { snapshot = laptop.snapshot(); }), 1s);
+    EXPECT_FALSE(snapshot.reading("smc.TC0C"));
+    EXPECT_FALSE(snapshot.reading("smc.TC0D"));
+    EXPECT_EQ(snapshot.reading("smc.TG0D").value().celsius, 51);
+    EXPECT_EQ(snapshot.fans.size(), 1);
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(hasCPU()); }), 200ms) << "It waits for the stuck chip only once";
+
+    // As at quit.
+    std::optional<HardwareMonitor> other(std::in_place, laptop.hardware.interfaces(), laptop.clock);
+    (void)other->snapshot(laptop.clock.now());
+    EXPECT_LT(timeOf([&] { other.reset(); }), 200ms);
+
+    // The driver answers at last.
+    const FileDescriptor writer(::open(stuck.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(writer);
+    laptop.system.set("sys/class/hwmon/hwmon3", {{"temp2_input.new", "58000"}});
+    std::filesystem::rename(stuck.string() + ".new", stuck);
+    EXPECT_TRUE(eventually(hasCPU));
+    EXPECT_EQ(laptop.snapshot().reading("smc.TC0C").value().celsius, 58);
 }
 
 TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {

@@ -1,0 +1,58 @@
+#include "platform/linux/AttributeReader.h"
+
+namespace kelvra {
+
+AttributeReader::AttributeReader(Path folder, std::chrono::milliseconds patience)
+    : patience_(patience), shared_(std::make_shared<Shared>(std::move(folder))) {}
+
+AttributeReader::~AttributeReader() {
+    if (!thread_.joinable())
+        return;
+    bool isHeldUp = false;
+    {
+        const std::scoped_lock lock(shared_->mutex);
+        shared_->isStopping = true;
+        isHeldUp = shared_->isReading;
+    }
+    shared_->changed.notify_all();
+    if (isHeldUp)
+        thread_.detach();
+    else
+        thread_.join();
+}
+
+std::optional<double> AttributeReader::number(const std::string& attribute) {
+    if (!thread_.joinable())
+        thread_ = std::thread(serve, shared_);
+
+    std::unique_lock lock(shared_->mutex);
+    if (shared_->isReading)
+        return std::nullopt;
+    shared_->request = attribute;
+    shared_->isReading = true;
+    const std::uint64_t ticket = ++asked_;
+    shared_->changed.notify_all();
+    if (!shared_->changed.wait_for(lock, patience_, [&] { return shared_->answered == ticket; }))
+        return std::nullopt;
+    return shared_->answer;
+}
+
+void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
+    std::unique_lock lock(shared->mutex);
+    while (true) {
+        shared->changed.wait(lock, [&] { return shared->request || shared->isStopping; });
+        if (shared->isStopping)
+            return;
+        const std::string attribute = std::move(*shared->request);
+        shared->request.reset();
+        lock.unlock();
+        const std::optional<double> value = shared->attributes.number(attribute);
+        lock.lock();
+        shared->answer = value;
+        ++shared->answered;
+        shared->isReading = false;
+        shared->changed.notify_all();
+    }
+}
+
+} // namespace kelvra
