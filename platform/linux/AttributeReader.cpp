@@ -21,14 +21,14 @@ AttributeReader::~AttributeReader() {
         thread_.join();
 }
 
-std::optional<double> AttributeReader::number(const std::string& attribute) {
+std::optional<AttributeReader::Numbers> AttributeReader::numbers(const std::vector<std::string>& attributes) {
     if (!thread_.joinable())
         thread_ = std::thread(serve, shared_);
 
     std::unique_lock lock(shared_->mutex);
     if (shared_->isReading)
         return std::nullopt;
-    shared_->request = attribute;
+    shared_->request = attributes;
     shared_->isReading = true;
     const std::uint64_t ticket = ++asked_;
     shared_->changed.notify_all();
@@ -43,12 +43,15 @@ void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
         shared->changed.wait(lock, [&] { return shared->request || shared->isStopping; });
         if (shared->isStopping)
             return;
-        const std::string attribute = std::move(*shared->request);
+        const std::vector<std::string> attributes = std::move(*shared->request);
         shared->request.reset();
         lock.unlock();
-        const std::optional<double> value = shared->attributes.number(attribute);
+        Numbers values;
+        values.reserve(attributes.size());
+        for (const std::string& attribute : attributes)
+            values.push_back(shared->attributes.number(attribute));
         lock.lock();
-        shared->answer = value;
+        shared->answer = std::move(values);
         ++shared->answered;
         shared->isReading = false;
         shared->changed.notify_all();

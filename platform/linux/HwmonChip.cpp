@@ -18,6 +18,10 @@ constexpr std::string_view runtimeStatus = "power/runtime_status";
 /// unnoticed.
 constexpr std::chrono::milliseconds inputPatience = 250ms;
 
+// Snapshots come a second apart or more, so each gets a round of its own, and handing the reads to the chip's thread
+// costs once a snapshot rather than once a channel.
+constexpr Seconds roundLifetime = 500ms;
+
 // Asking a drive for its temperature is a command that pulls it out of its deepest idle state.
 constexpr Seconds driveRest = 10s;
 
@@ -88,15 +92,31 @@ std::string HwmonChip::label(const std::string& channel) const {
 }
 
 std::optional<double> HwmonChip::input(const std::string& channel) {
-    const auto read = [&] { return isAsleep() ? std::nullopt : inputs_.number(channel + "_input"); };
-    if (kind_ != Kind::drive)
-        return read();
-
+    if (isAsleep())
+        return std::nullopt;
     const Instant now = clock_.uptime();
-    const auto [sample, isFirst] = driveSamples_.try_emplace(channel);
-    if (isFirst || now - sample->second.time >= driveRest)
-        sample->second = {now, read()};
-    return sample->second.value;
+    if (!latest_ || now - latest_->time >= (kind_ == Kind::drive ? driveRest : roundLifetime))
+        latest_ = Round{.time = now, .values = read(wantedChannels_)};
+    if (!latest_->values.contains(channel)) {
+        // It joins the rounds from now on, and is read alone this once.
+        wantedChannels_.push_back(channel);
+        latest_->values.merge(read({channel}));
+    }
+    return latest_->values.find(channel)->second;
+}
+
+HwmonChip::Values HwmonChip::read(const std::vector<std::string>& channels) {
+    if (channels.empty())
+        return {};
+    std::vector<std::string> attributes;
+    attributes.reserve(channels.size());
+    for (const std::string& channel : channels)
+        attributes.push_back(channel + "_input");
+    const auto numbers = inputs_.numbers(attributes);
+    Values values;
+    for (std::size_t index = 0; index < channels.size(); ++index)
+        values.emplace(channels[index], numbers ? (*numbers)[index] : std::nullopt);
+    return values;
 }
 
 bool HwmonChip::isAsleep() {

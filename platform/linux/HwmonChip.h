@@ -26,17 +26,22 @@ public:
     [[nodiscard]] std::vector<std::string> channels(std::string_view type) const;
     /// The channel's own name when it has no label.
     [[nodiscard]] std::string label(const std::string& channel) const;
-    /// In the kernel's unit. A sleeping device is left asleep and gives none, and a drive's value may be some seconds
-    /// old. A driver that is slow to answer gives none until it has answered.
+    /// In the kernel's unit. A sleeping device is left asleep and gives none. The chip's channels are read together,
+    /// so a value may be half a second old, and a drive's some seconds. A driver that is slow to answer gives none
+    /// until it has answered.
     [[nodiscard]] std::optional<double> input(const std::string& channel);
 
 private:
-    struct Sample {
+    using Values = std::map<std::string, std::optional<double>, std::less<>>;
+
+    /// The values of every channel that was asked for, read together.
+    struct Round {
         Instant time;
-        std::optional<double> value;
+        Values values;
     };
 
     [[nodiscard]] bool isAsleep();
+    [[nodiscard]] Values read(const std::vector<std::string>& channels);
 
     const Clock& clock_;
     SysfsFolder device_;
@@ -45,7 +50,8 @@ private:
     std::string name_;
     Kind kind_;
     bool canSleep_;
-    std::map<std::string, Sample> driveSamples_;
+    std::vector<std::string> wantedChannels_;
+    std::optional<Round> latest_;
 };
 
 } // namespace kelvra

@@ -414,15 +414,18 @@ TEST(Hwmon, AReadThatNeverReturnsCostsOnlyTheReadingsOfItsChip) {
     const Path stuck = laptop.system.root() / "sys/class/hwmon/hwmon3/temp2_input";
     std::filesystem::remove(stuck);
     ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
-    const auto hasCPU = [&] { return laptop.snapshot().reading("smc.TC0D").has_value(); };
+    const auto hasCPU = [&] {
+        laptop.clock.advance(1s);
+        return laptop.snapshot().reading("smc.TC0D").has_value();
+    };
 
     HardwareSnapshot snapshot;
     EXPECT_LT(timeOf([&] { snapshot = laptop.snapshot(); }), 1s);
     EXPECT_FALSE(snapshot.reading("smc.TC0C"));
-    EXPECT_FALSE(snapshot.reading("smc.TC0D"));
     EXPECT_EQ(snapshot.reading("smc.TG0D").value().celsius, 51);
     EXPECT_EQ(snapshot.fans.size(), 1);
-    EXPECT_LT(timeOf([&] { EXPECT_FALSE(hasCPU()); }), 200ms) << "It waits for the stuck chip only once";
+    // The next gives none of the chip's readings, and does not wait for it again.
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(hasCPU()); }), 200ms);
 
     // As at quit.
     std::optional<HardwareMonitor> other(std::in_place, laptop.hardware.interfaces(), laptop.clock);
