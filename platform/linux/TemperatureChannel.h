@@ -13,7 +13,8 @@ struct TemperatureChannel {
     /// The chip's name and the channel's label.
     std::string product;
 
-    /// Every temperature of the chips, once. The same chips give the same keys and products, whatever they read.
+    /// Every temperature of the chips, once: where a real SMC measures the processor or the graphics, their own
+    /// drivers add nothing. The same chips give the same keys and products, whatever they read.
     [[nodiscard]] static std::vector<TemperatureChannel> list(const std::vector<std::shared_ptr<HwmonChip>>& chips);
 
     [[nodiscard]] std::optional<double> celsius() const;
