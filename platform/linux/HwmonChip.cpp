@@ -61,22 +61,26 @@ std::string nameOf(const Path& folder, const SysfsFolder& device) {
 
 } // namespace
 
-std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const Clock& clock) {
+std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const Clock& clock,
+                                                        const std::vector<std::shared_ptr<HwmonChip>>& earlier) {
     const Path classFolder = root / "sys/class/hwmon";
     std::vector<std::shared_ptr<HwmonChip>> chips;
     for (const std::string& entry : entryNames(classFolder)) {
         // The link is followed now, since its number may later be given to another chip.
         std::error_code gone;
         const Path folder = std::filesystem::canonical(classFolder / entry, gone);
-        if (!gone)
-            chips.push_back(std::make_shared<HwmonChip>(folder, clock));
+        if (gone)
+            continue;
+        // A read that never returned holds the thread of its chip, and a new chip would only be held up in turn.
+        const auto known = std::ranges::find(earlier, folder, [](const auto& chip) { return chip->folder_; });
+        chips.push_back(known == earlier.end() ? std::make_shared<HwmonChip>(folder, clock) : *known);
     }
     std::ranges::stable_sort(chips, {}, [](const auto& chip) { return std::tie(chip->name_, chip->device_.path()); });
     return chips;
 }
 
 HwmonChip::HwmonChip(const Path& folder, const Clock& clock)
-    : clock_(clock), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
+    : clock_(clock), folder_(folder), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
       inputs_(attributes_.path(), inputPatience), name_(nameOf(folder, device_)), kind_(kindOf(name_, device_.path())),
       canSleep_((kind_ == Kind::graphics || kind_ == Kind::drive) && device_.has(runtimeStatus)) {}
 

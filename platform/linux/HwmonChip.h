@@ -13,8 +13,10 @@ public:
     enum class Kind { appleSMC, processor, graphics, drive, memory, wireless, chipset, battery, thermalZone, unknown };
 
     /// All chips of the system under `root`, ordered by name and then by where they are attached. Unlike the kernel's
-    /// numbering, that is the same after every boot.
-    [[nodiscard]] static std::vector<std::shared_ptr<HwmonChip>> scan(const Path& root, const Clock& clock);
+    /// numbering, that is the same after every boot. A chip of an earlier scan that is still there is kept, with its
+    /// thread and its latest values.
+    [[nodiscard]] static std::vector<std::shared_ptr<HwmonChip>>
+    scan(const Path& root, const Clock& clock, const std::vector<std::shared_ptr<HwmonChip>>& earlier = {});
 
     HwmonChip(const Path& folder, const Clock& clock);
 
@@ -44,6 +46,7 @@ private:
     [[nodiscard]] Values read(const std::vector<std::string>& channels);
 
     const Clock& clock_;
+    Path folder_;
     SysfsFolder device_;
     SysfsFolder attributes_;
     AttributeReader inputs_;

@@ -24,10 +24,12 @@ private:
 
 std::optional<std::vector<std::shared_ptr<HIDService>>> HwmonHIDSystem::services(HIDMatching matching) {
     std::vector<std::shared_ptr<HIDService>> services;
-    if (matching == hidTemperatureServices)
-        for (TemperatureChannel& temperature : TemperatureChannel::list(HwmonChip::scan(root_, clock_)))
+    if (matching == hidTemperatureServices) {
+        chips_ = HwmonChip::scan(root_, clock_, chips_);
+        for (TemperatureChannel& temperature : TemperatureChannel::list(chips_))
             if (!temperature.smcKey)
                 services.push_back(std::make_shared<TemperatureService>(std::move(temperature)));
+    }
     return services;
 }
 

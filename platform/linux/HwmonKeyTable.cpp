@@ -29,7 +29,7 @@ HwmonKeyTable::HwmonKeyTable(Path root, const Clock& clock) : root_(std::move(ro
 void HwmonKeyTable::refresh() {
     keys_.clear();
     values_.clear();
-    chips_ = HwmonChip::scan(root_, clock_);
+    chips_ = HwmonChip::scan(root_, clock_, chips_);
     for (const TemperatureChannel& temperature : TemperatureChannel::list(chips_))
         if (temperature.smcKey)
             add({*temperature.smcKey}, {[temperature] { return temperature.celsius(); }});

@@ -426,19 +426,18 @@ TEST(Hwmon, AReadThatNeverReturnsCostsOnlyTheReadingsOfItsChip) {
     EXPECT_EQ(snapshot.fans.size(), 1);
     // The next gives none of the chip's readings, and does not wait for it again.
     EXPECT_LT(timeOf([&] { EXPECT_FALSE(hasCPU()); }), 200ms);
+    EXPECT_LT(timeOf([&] { (void)laptop.monitor().discover(); }), 200ms) << "Nor does searching again";
 
     // As at quit.
     std::optional<HardwareMonitor> other(std::in_place, laptop.hardware.interfaces(), laptop.clock);
     (void)other->snapshot(laptop.clock.now());
     EXPECT_LT(timeOf([&] { other.reset(); }), 200ms);
 
-    // The driver answers at last.
+    // The driver answers at last, though a pipe never gives a number.
     const FileDescriptor writer(::open(stuck.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(writer);
-    laptop.system.set("sys/class/hwmon/hwmon3", {{"temp2_input.new", "58000"}});
-    std::filesystem::rename(stuck.string() + ".new", stuck);
     EXPECT_TRUE(eventually(hasCPU));
-    EXPECT_EQ(laptop.snapshot().reading("smc.TC0C").value().celsius, 58);
+    EXPECT_EQ(laptop.snapshot().reading("smc.TC1C").value().celsius, 61);
 }
 
 TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {
