@@ -21,6 +21,7 @@ FanControlEngine::State stateFor(SystemControl::Reason reason) {
 constexpr const char* handBackFailure = "Couldn't give the fans back to macOS";
 constexpr const char* unknownLimitsFailure = "This Mac didn't report its fans' speed limits";
 constexpr const char* missingFanFailure = "A fan that Kelvra was driving stopped reporting";
+constexpr const char* heldElsewhere = "A fan is held in manual mode, though Kelvra leaves the fans to macOS";
 
 } // namespace
 
@@ -59,7 +60,7 @@ void FanControlEngine::decide(const CoolingSettings& settings, const HardwareSna
         done();
         return;
     }
-    std::visit(Overloaded{[&](const SystemControl& decision) { leaveToSystem(decision.reason, std::move(done)); },
+    std::visit(Overloaded{[&](const SystemControl& decision) { leaveToSystem(decision, snapshot, std::move(done)); },
                           [&](const ManualControl& decision) {
                               takeControl(decision, settings.mode, snapshot.fans, std::move(done));
                           }},
@@ -79,10 +80,30 @@ void FanControlEngine::shutdown() {
         commander_.restoreSystemControlNow();
 }
 
-void FanControlEngine::leaveToSystem(SystemControl::Reason reason, Done done) {
+void FanControlEngine::leaveToSystem(const SystemControl& decision, const HardwareSnapshot& snapshot, Done done) {
     publish(heatProtectionActive_, false);
     publish(curveTemperature_, std::nullopt);
-    handBack(stateFor(reason), Failed{handBackFailure}, std::move(done));
+    // Once the engine's own hand-back has gone through, a manual fan is somebody else's, and macOS is not in control.
+    if ((!mayBeControlling_ || !commander_.canControlFans()) &&
+        std::ranges::any_of(snapshot.fans, &FanStatus::isManual)) {
+        publish(state_, Failed{heldElsewhere});
+        reclaimFans(snapshot.date, std::move(done));
+        return;
+    }
+    lastReclaim_.reset();
+    handBack(stateFor(decision.reason), Failed{handBackFailure}, std::move(done));
+}
+
+void FanControlEngine::reclaimFans(Date now, Done done) {
+    // A clock that was set back makes it due.
+    const bool isDue = !lastReclaim_ || now < *lastReclaim_ || now - *lastReclaim_ >= reclaimInterval;
+    if (!isDue || !commander_.canControlFans()) {
+        done();
+        return;
+    }
+    lastReclaim_ = now;
+    // The state stays as it is until a snapshot reads every fan as automatic.
+    commander_.restoreSystemControl(lifetime_.guarding([done = std::move(done)](const auto&) { done(); }));
 }
 
 void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans,

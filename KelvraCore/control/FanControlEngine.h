@@ -27,7 +27,8 @@ public:
         double speed;
         bool operator==(const Controlling&) const = default;
     };
-    /// A command or the hand-back failed, the fans' limits are unknown, or a held fan stopped reporting.
+    /// A command or the hand-back failed, the fans' limits are unknown, a held fan stopped reporting, or a fan reads
+    /// as manual while the engine leaves them to the system.
     struct Failed {
         std::string message;
         bool operator==(const Failed&) const = default;
@@ -49,6 +50,8 @@ public:
     /// Called once the commands have been answered, which is before the operation returns when it sends none.
     using Done = std::function<void()>;
 
+    static constexpr Seconds reclaimInterval = 5s;
+
     /// `onChange` runs after each real change of the state, the curve temperature or heat protection.
     FanControlEngine(FanCommanding& commander, std::function<void()> onChange);
 
@@ -58,7 +61,8 @@ public:
     [[nodiscard]] bool heatProtectionActive() const { return heatProtectionActive_; }
 
     /// One tick. Does nothing while suspended. A held fan that is missing from the snapshot first has all fans handed
-    /// back; beyond that, a snapshot without fans is ignored.
+    /// back; beyond that, a snapshot without fans is ignored. While the fans are left to the system, one that the
+    /// snapshot reads as manual is handed back again, every `reclaimInterval` at most.
     void update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
     /// Hands the fans back and ignores updates until `resume`. An update in flight sends and publishes nothing more.
     void suspend(Done done);
@@ -71,7 +75,8 @@ private:
 
     [[nodiscard]] bool isActive() const { return !isSuspended_ && !isShutDown_; }
     void decide(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
-    void leaveToSystem(SystemControl::Reason reason, Done done);
+    void leaveToSystem(const SystemControl& decision, const HardwareSnapshot& snapshot, Done done);
+    void reclaimFans(Date now, Done done);
     void takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans, Done done);
     [[nodiscard]] bool isHeldFanMissing(const HardwareSnapshot& snapshot) const;
     /// Hands the fans back, and says why it took them from the mode.
@@ -97,6 +102,8 @@ private:
     bool mayBeControlling_ = true;
     /// Those that were commanded since the last hand-back that succeeded.
     std::set<int> heldFans_;
+    /// When a fan that the engine had not taken was last handed back.
+    std::optional<Date> lastReclaim_;
     bool isSuspended_ = false;
     bool isShutDown_ = false;
     /// Counts the interruptions by sleep and quit.

@@ -172,6 +172,41 @@ TEST_F(FanControlEngineTest, HandsBackWhenAHeldFanIsMissingFromTheSnapshot) {
     EXPECT_EQ(engine.state(), Engine::State(Engine::Failed{"A fan that Kelvra was driving stopped reporting"}));
 }
 
+TEST_F(FanControlEngineTest, HandsBackAFanThatSomebodyElseHoldsEveryFiveSecondsAndSaysSo) {
+    const Engine::State heldElsewhere =
+        Engine::Failed{"A fan is held in manual mode, though Kelvra leaves the fans to macOS"};
+    snapshot.date = dateFromReferenceSeconds(1000);
+    ASSERT_THAT(tick(CoolingMode::automatic), ElementsAre("restore"));
+    snapshot.fans[1].isManual = true;
+
+    // Seconds since the start, and what the tick sends.
+    const std::pair<double, std::vector<std::string>> ticks[] = {{1, {"restore"}}, {2, {}}, {5.9, {}},
+                                                                 {6, {"restore"}}, {7, {}}, {3, {"restore"}}};
+    for (const auto& [seconds, expected] : ticks) {
+        snapshot.date = dateFromReferenceSeconds(1000 + seconds);
+        EXPECT_EQ(tick(CoolingMode::automatic), expected) << seconds;
+        EXPECT_EQ(engine.state(), heldElsewhere) << seconds;
+    }
+
+    commander.isReady = false;
+    snapshot.date += 10s;
+    EXPECT_THAT(tick(CoolingMode::automatic), IsEmpty());
+    EXPECT_EQ(engine.state(), heldElsewhere);
+
+    commander.isReady = true;
+    snapshot.fans[1].isManual = false;
+    EXPECT_THAT(tick(CoolingMode::automatic), IsEmpty());
+    EXPECT_EQ(engine.state(), withSystem);
+}
+
+TEST_F(FanControlEngineTest, AFanThatItHeldItselfIsNoStrangersAfterASwitchToAutomatic) {
+    tick(CoolingMode::max);
+    for (FanStatus& fan : snapshot.fans)
+        fan.isManual = true;
+    EXPECT_THAT(tick(CoolingMode::automatic), ElementsAre("restore"));
+    EXPECT_EQ(engine.state(), withSystem);
+}
+
 TEST_F(FanControlEngineTest, SleepWinsOverACommandInFlightHoweverThatEnds) {
     for (const auto& outcome : {std::optional<std::string>(), std::optional<std::string>("refused")}) {
         begin(CoolingMode::max);

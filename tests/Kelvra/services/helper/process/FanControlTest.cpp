@@ -2,8 +2,10 @@
 #include "KelvraCore/control/FanControlEngine.h"
 #include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "helper-protocol/HelperConstants.h"
+#include "helper-protocol/HelperRequest.h"
 #include "platform/common/MainBundle.h"
 #include "platform/common/SystemClock.h"
+#include "platform/common/link/SocketConnector.h"
 #include "platform/desktop/MainQueue.h"
 #include "platform/simulated/SimulatedScriptRunner.h"
 #include "tests/harness/MemoryDefaults.h"
@@ -89,6 +91,23 @@ TEST_F(FanControl, DrivesBothFansToTheCurvesSpeedAndGivesThemBack) {
 
     tick(CoolingMode::automatic);
     EXPECT_THAT(heldFans(), IsEmpty());
+    EXPECT_EQ(engine.state(), Engine::State(Engine::System()));
+}
+
+TEST_F(FanControl, InAutomaticTakesTheFansBackFromAStrangerAndSaysThatTheyAreHeld) {
+    tick(CoolingMode::automatic);
+    ASSERT_EQ(engine.state(), Engine::State(Engine::System()));
+    const auto stranger =
+        SocketConnector(SimulatedMac::sharedFolder()).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
+    for (const int fan : {0, 1})
+        stranger->sendAndWait(encodeRequest(SetTargetRequest{6000, fan}), 60s);
+    ASSERT_THAT(heldFans(), ElementsAre(6000, 6000));
+
+    tick(CoolingMode::automatic);
+    EXPECT_THAT(heldFans(), IsEmpty());
+    EXPECT_EQ(engine.state(),
+              Engine::State(Engine::Failed{"A fan is held in manual mode, though Kelvra leaves the fans to macOS"}));
+    tick(CoolingMode::automatic);
     EXPECT_EQ(engine.state(), Engine::State(Engine::System()));
 }
 
