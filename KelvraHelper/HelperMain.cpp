@@ -27,10 +27,12 @@ void runHelper(const HelperPlatform& platform) {
     const std::string requirement = makeClientRequirement(platform.identity);
     HelperService service(requirement, platform.smc, platform.clock, platform.log);
     service.startWatchdog();
-    const Subscription listening = platform.listener.listen(HelperConstants::machServiceName, requirement, service);
+    Subscription listening = platform.listener.listen(HelperConstants::machServiceName, requirement, service);
 
     int received = 0;
     sigwait(&termination, &received);
+    // A client let in now would be told that the helper is ready, and its hang-up would try the hand-back again.
+    listening.cancel();
     service.handleTerminationSignal();
 }
 

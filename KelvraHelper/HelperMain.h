@@ -20,8 +20,8 @@ struct HelperPlatform {
 /// Demands the app's identifier and the helper's own team; a helper without a team accepts nobody.
 [[nodiscard]] std::string makeClientRequirement(const CodeIdentity& identity);
 
-/// Serves clients until SIGTERM, hands the fans back and returns. The process must have no other thread yet, or the
-/// signal could end it there.
+/// Serves clients until SIGTERM, then lets none in any more, hands the fans back once, whether or not that succeeds,
+/// and returns. The process must have no other thread yet, or the signal could end it there.
 void runHelper(const HelperPlatform& platform);
 
 } // namespace kelvra

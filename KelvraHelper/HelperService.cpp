@@ -33,6 +33,7 @@ void HelperService::startWatchdog() {
 void HelperService::handleTerminationSignal() {
     queue_->runAndWait([this] {
         hasTerminated_ = true;
+        watchdog_.cancel();
         returnFansToSystem("terminating");
     });
 }
@@ -76,6 +77,9 @@ void HelperService::returnAbandonedFans() {
 
 void HelperService::scheduleWatchdog() {
     watchdog_ = queue_->postAfter(watchdogInterval, [this] {
+        // A tick that was on its way when the helper was told to stop.
+        if (hasTerminated_)
+            return;
         scheduleWatchdog();
         watchdogTick();
     });
@@ -138,7 +142,8 @@ CommandReply HelperService::returnFansToSystem(std::string_view reason) {
 
 void HelperService::connectionClosed() {
     openConnections_ = std::max(0, openConnections_ - 1);
-    if (openConnections_ == 0 && session_ && session_->isControlling())
+    // After the termination's hand-back, another try could only keep the helper from ending in time.
+    if (openConnections_ == 0 && !hasTerminated_ && session_ && session_->isControlling())
         returnFansToSystem("client disconnected");
 }
 

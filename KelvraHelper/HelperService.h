@@ -18,7 +18,8 @@ public:
 
     /// Also hands back the fans that an earlier helper was holding when it was killed.
     void startWatchdog();
-    /// Waits for the commands that came earlier, then hands the fans back for good: later commands are refused.
+    /// Waits for the commands that came earlier, then hands the fans back for good: later commands are refused, and
+    /// neither the watchdog nor a client's hang-up tries again.
     void handleTerminationSignal();
 
     void clientConnected() override;

@@ -259,6 +259,32 @@ TEST_F(HelperProcess, AdmitsAndServesTheAppDuringFloodsOfConnections) {
     stopHelper();
 }
 
+TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {
+    takeBothFans();
+    mac.set("fault=mode-switch");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_THAT(call(RestoreSystemControlRequest{}), HasSubstr("did not apply"));
+    const auto handBack = std::chrono::steady_clock::now() - start;
+    FileDescriptor client = greetedSocket();
+
+    const auto signalled = std::chrono::steady_clock::now();
+    helper->sendSignal(SIGTERM);
+    EXPECT_TRUE(isHungUpOn(client, 1s)) << "The helper lets its clients go when it is told to stop";
+    // As the app does when it sees the helper go; the last hang-up used to try the hand-back again.
+    client = FileDescriptor();
+    connection.reset();
+    const FileDescriptor late = connectedSocket(socketPath);
+    EXPECT_FALSE(late && isReadable(late.get(), patience) && receiveFrame(late.get())) << "A late client is greeted";
+
+    const ChildProcess::Exit exit = helper->wait();
+    helper.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, handBack + 1s);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_THAT(exit.errorOutput, testing::ContainsRegex("Returning fans to macOS failed \\(terminating\\)[^\n]*\n$"));
+    EXPECT_THAT(exit.errorOutput, testing::Not(HasSubstr("(client disconnected)")));
+    EXPECT_EQ(manualFans(mac), 2);
+}
+
 TEST(HelperProgram, LinksNeitherQtNorICU) {
     for (const char* flavour : {"host", "simulated"}) {
         const auto libraries = ChildProcess::run({"ldd", buildFolder() / flavour / "Kelvra.app/KelvraHelper"}).output;
