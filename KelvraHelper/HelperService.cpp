@@ -46,6 +46,10 @@ void HelperService::clientDisconnected() {
     queue_->post([this] { connectionClosed(); });
 }
 
+void HelperService::clientRefused(const std::string& reason) {
+    log_.error("Refused " + reason);
+}
+
 bool HelperService::handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) {
     const auto decoded = decodeRequest(request);
     if (!decoded)

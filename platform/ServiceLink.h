@@ -57,6 +57,8 @@ public:
         virtual ~Delegate() = default;
         virtual void clientConnected() = 0;
         virtual void clientDisconnected() = 0;
+        /// For the log: a client that was turned away for who it is, and why. Called on any of the listener's threads.
+        virtual void clientRefused(const std::string& reason) = 0;
         /// `reply` may be called later, on any thread. False for a request that makes no sense, which drops the client.
         [[nodiscard]] virtual bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) = 0;
     };

@@ -16,7 +16,10 @@ int main() {
     try {
         HwmonSMC smc("/", clock, SMCDevice::Access::privileged);
         const ExecutableIdentity identity;
-        SocketListener listener(inheritedListeningSocket());
+        // The installation gives the socket to the user who installed the helper, and that is whom the helper serves.
+        FileDescriptor socket = inheritedListeningSocket();
+        const uid_t user = listeningSocketOwner(socket.get());
+        SocketListener listener(std::move(socket), user);
         runHelper({identity, listener, smc, clock, log});
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {

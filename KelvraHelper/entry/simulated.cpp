@@ -8,6 +8,8 @@
 #include "platform/simulated/DaemonProcess.h"
 #include "platform/simulated/SimulatedMac.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 int main() {
@@ -21,7 +23,8 @@ int main() {
         mac.setHelperPid(::getpid());
 
         const ExecutableIdentity identity;
-        SocketListener listener(boundListeningSocket(serviceSocketPath(folder, HelperConstants::machServiceName)));
+        SocketListener listener(boundListeningSocket(serviceSocketPath(folder, HelperConstants::machServiceName)),
+                                ::getuid());
         runHelper({identity, listener, mac.privilegedSMC(), clock, log});
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {

@@ -22,6 +22,8 @@
 #include <gmock/gmock.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -257,6 +259,48 @@ TEST_F(HelperProcess, AdmitsAndServesTheAppDuringFloodsOfConnections) {
     }
     EXPECT_TRUE(std::ranges::all_of(floods, &ChildProcess::isRunning));
     stopHelper();
+}
+
+TEST_F(HelperProcess, ServesNoUserButItsOwnAndRoot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only root can start a client as another user";
+    struct stat socket {};
+    ASSERT_EQ(::stat(socketPath.c_str(), &socket), 0);
+    EXPECT_EQ(socket.st_uid, ::getuid());
+    EXPECT_EQ(socket.st_mode & 0777, 0600);
+
+    // The signed app, run by another account.
+    const std::string program = makeClient(Signing::genuine);
+    for (const Path& passage : {copies.path(), folder.parent_path(), folder})
+        std::filesystem::permissions(passage, std::filesystem::perms(0711));
+    std::filesystem::permissions(program, std::filesystem::perms(0755));
+    const auto strangerIsRefused = [&] {
+        ChildProcess client({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program, "hold", folder},
+                            ChildProcess::Output::captured);
+        return eventually([&] { return !client.isRunning(); }) &&
+               client.wait().errorOutput == "The helper could not be reached";
+    };
+    EXPECT_TRUE(strangerIsRefused()) << "by the socket's permissions";
+    std::filesystem::permissions(socketPath, std::filesystem::perms(0666));
+    EXPECT_TRUE(strangerIsRefused()) << "by the helper";
+
+    EXPECT_EQ(manualFans(mac), 0);
+    EXPECT_THAT(stopHelper(), HasSubstr("Refused a process of user 65534, who is neither user 0 nor root\n"));
+}
+
+TEST_F(HelperProcess, DropsAClientThatStartsAnotherProgramBeforeItsRequest) {
+    const std::string genuine = makeClient(Signing::genuine);
+    const std::string unsigned_ = makeClient(Signing::none);
+    for (const auto& [program, isServed] : {std::pair(unsigned_, false), std::pair(genuine, true)}) {
+        ChildProcess client({genuine, "become", folder, program}, ChildProcess::Output::captured);
+        ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << program;
+        const ChildProcess::Exit exit = client.wait();
+        EXPECT_EQ(exit.status == 0, isServed) << program << ": " << exit.errorOutput;
+    }
+    EXPECT_TRUE(eventually([&] { return manualFans(mac) == 0; }));
+    const std::string output = stopHelper();
+    EXPECT_THAT(output,
+                testing::ContainsRegex("Refused process [0-9]+, which no longer runs the program that was checked"));
 }
 
 TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <array>
 
@@ -38,11 +39,18 @@ std::optional<Peer> Peer::identify(FileDescriptor socket) {
     FileDescriptor process = processAtOtherEnd(socket.get(), credentials.pid);
     if (!process && errno != ENOSYS)
         return std::nullopt;
-    return Peer{std::move(socket), credentials.pid, std::move(process)};
+    return Peer{std::move(socket), credentials.pid, credentials.uid, std::move(process)};
 }
 
 Path Peer::executable() const {
     return fmt::format("/proc/{}/exe", pid);
+}
+
+std::optional<FileIdentity> Peer::program() const {
+    struct stat status {};
+    if (::stat(executable().c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
 bool Peer::isWaiting() const {

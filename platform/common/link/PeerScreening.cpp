@@ -45,8 +45,10 @@ struct PeerScreening::Inspection {
     std::vector<Peer> peers;
 };
 
-PeerScreening::PeerScreening(int listeningSocket, std::string requirement, std::function<void(Peer)> admit)
-    : listeningSocket_(listeningSocket), requirement_(std::move(requirement)), admit_(std::move(admit)) {
+PeerScreening::PeerScreening(int listeningSocket, std::string requirement, uid_t user, std::function<void(Peer)> admit,
+                             std::function<void(uid_t)> refuse)
+    : listeningSocket_(listeningSocket), requirement_(std::move(requirement)), user_(user), admit_(std::move(admit)),
+      refuse_(std::move(refuse)) {
     ::fcntl(listeningSocket_, F_SETFL, O_NONBLOCK);
     thread_ = std::thread([this] { run(); });
 }
@@ -76,7 +78,15 @@ void PeerScreening::acceptConnection() {
             std::ignore = isReadable(stop_.descriptor(), pauseWhenOutOfDescriptors);
         return;
     }
-    if (auto peer = Peer::identify(std::move(socket)); peer && peer->isWaiting() && !hasTooManyWaiting(peer->pid))
+    auto peer = Peer::identify(std::move(socket));
+    if (!peer)
+        return;
+    // A copy of the signed app, run by another account, would carry the same seal.
+    if (peer->user != user_ && peer->user != 0) {
+        refuse_(peer->user);
+        return;
+    }
+    if (peer->isWaiting() && !hasTooManyWaiting(peer->pid))
         enqueue(std::move(*peer));
 }
 
@@ -125,8 +135,10 @@ void PeerScreening::advanceOneInspection() {
         // A process can swap its program and keep its socket. So it must still run the file that was read, and must
         // not have sent anything, which an earlier program could have done.
         if (verdict == CodeCheck::Verdict::intact && stampOf(openExecutable(peer)) == inspection.stamp &&
-            peer.isWaiting())
+            peer.isWaiting()) {
+            peer.checkedProgram = {std::get<0>(inspection.stamp), std::get<1>(inspection.stamp)};
             admit_(std::move(peer));
+        }
     }
     inspections_.pop_front();
 }

@@ -9,15 +9,17 @@
 
 namespace kelvra {
 
-/// Takes the connections of a listening socket, on a thread of its own, and passes on those whose executable satisfies
-/// the requirement. The others are closed without a byte of theirs having been read.
+/// Takes the connections of a listening socket, on a thread of its own, and passes on those of the user or root whose
+/// executable satisfies the requirement. The others are closed without a byte of theirs having been read.
 ///
 /// A missing or foreign seal is refused at once. Executables with the right seal are read in turns, a slice each, and
 /// once for all who wait with the same one, so that neither a large program nor a flood keeps another client out.
 class PeerScreening final {
 public:
-    /// `admit` is called on the screening's thread. The socket stays open for as long as this lives.
-    PeerScreening(int listeningSocket, std::string requirement, std::function<void(Peer)> admit);
+    /// `admit` and `refuse` are called on the screening's thread, `refuse` with a peer of another user. The socket
+    /// stays open for as long as this lives.
+    PeerScreening(int listeningSocket, std::string requirement, uid_t user, std::function<void(Peer)> admit,
+                  std::function<void(uid_t)> refuse);
     ~PeerScreening();
 
 private:
@@ -32,7 +34,9 @@ private:
 
     const int listeningSocket_;
     const std::string requirement_;
+    const uid_t user_;
     const std::function<void(Peer)> admit_;
+    const std::function<void(uid_t)> refuse_;
     const Wakeup stop_;
     std::list<Inspection> inspections_;
     std::thread thread_;

@@ -4,6 +4,8 @@
 #include "platform/common/link/Frame.h"
 #include "platform/common/link/PeerScreening.h"
 
+#include <fmt/core.h>
+
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -102,6 +104,12 @@ private:
         // A socket can be inherited or passed on, but only one process was checked.
         if (!received || received->sender != client->peer.pid)
             return false;
+        // That process can also keep its socket and its number while it starts another program.
+        if (client->peer.program() != client->peer.checkedProgram) {
+            delegate_.clientRefused(
+                fmt::format("process {}, which no longer runs the program that was checked", client->peer.pid));
+            return false;
+        }
         ++client->openRequests;
         return delegate_.handle(received->frame.message, [client, number = received->frame.number](LinkMessage reply) {
             client->reply({number, std::move(reply)});
@@ -138,9 +146,12 @@ private:
 } // namespace
 
 Subscription SocketListener::listen(const std::string&, const std::string& clientRequirement, Delegate& delegate) {
+    const auto refuse = [&delegate, user = user_](uid_t stranger) {
+        delegate.clientRefused(fmt::format("a process of user {}, who is neither user {} nor root", stranger, user));
+    };
     auto screening = std::make_shared<PeerScreening>(
-        socket_.get(), clientRequirement,
-        [server = std::make_shared<Server>(delegate)](Peer peer) { server->admit(std::move(peer)); });
+        socket_.get(), clientRequirement, user_,
+        [server = std::make_shared<Server>(delegate)](Peer peer) { server->admit(std::move(peer)); }, refuse);
     return Subscription([screening = std::move(screening)]() mutable { screening.reset(); });
 }
 

@@ -5,13 +5,15 @@
 
 namespace kelvra {
 
-/// Serves one listening socket (see Sockets.h), whose path already says which service it is.
+/// Serves one listening socket (see Sockets.h), whose path already says which service it is, to the processes of one
+/// user and of root.
 ///
 /// No client can keep it waiting. One that breaks the framing or leaves its replies unread is dropped, and one that
-/// has many requests open is not read until some are answered.
+/// has many requests open is not read until some are answered. One that runs another program than the one that was
+/// checked is dropped before its request is handled.
 class SocketListener final : public ServiceListener {
 public:
-    explicit SocketListener(FileDescriptor listeningSocket) : socket_(std::move(listeningSocket)) {}
+    SocketListener(FileDescriptor listeningSocket, uid_t user) : socket_(std::move(listeningSocket)), user_(user) {}
 
     /// The subscription must not outlive the listener.
     Subscription listen(const std::string& serviceName, const std::string& clientRequirement,
@@ -19,6 +21,7 @@ public:
 
 private:
     FileDescriptor socket_;
+    uid_t user_;
 };
 
 } // namespace kelvra

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <stdexcept>
@@ -46,7 +47,9 @@ Path serviceSocketPath(const Path& folder, const std::string& serviceName) {
 FileDescriptor boundListeningSocket(const Path& path) {
     ::unlink(path.c_str());
     FileDescriptor socket = newSocket();
-    if (!attach(::bind, socket, path) || ::listen(socket.get(), SOMAXCONN) != 0)
+    // Nobody can connect before it listens, so nobody can while the file is open to more than the user.
+    if (!attach(::bind, socket, path) || ::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0)
         throwFileError("Could not listen at", path);
     return socket;
 }
@@ -58,6 +61,17 @@ FileDescriptor inheritedListeningSocket() {
         throw std::runtime_error("The service manager handed over no listening sequenced-packet socket");
     ::fcntl(socket, F_SETFD, FD_CLOEXEC);
     return FileDescriptor(socket);
+}
+
+uid_t listeningSocketOwner(int socket) {
+    sockaddr_un address{};
+    // One byte short, so that the path always ends.
+    socklen_t size = sizeof address - 1;
+    struct stat status {};
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sun_family != AF_UNIX ||
+        address.sun_path[0] != '/' || ::stat(address.sun_path, &status) != 0 || !S_ISSOCK(status.st_mode))
+        throw std::runtime_error("The listening socket has no file whose owner could say whom to serve");
+    return status.st_uid;
 }
 
 FileDescriptor connectedSocket(const Path& path) {

@@ -13,11 +13,15 @@ namespace kelvra {
 /// "<folder>/<service name>.socket"
 [[nodiscard]] Path serviceSocketPath(const Path& folder, const std::string& serviceName);
 
-/// Listens at the path, in place of a socket left there. Throws `std::system_error`.
+/// Listens at the path, in place of a socket left there, for this process's user alone: the file's mode is 0600. Throws
+/// `std::system_error`.
 [[nodiscard]] FileDescriptor boundListeningSocket(const Path& path);
 
 /// The socket that systemd's socket activation hands over. Throws `std::runtime_error` when there is none of our type.
 [[nodiscard]] FileDescriptor inheritedListeningSocket();
+
+/// The owner of the file at which a socket listens. Throws `std::runtime_error` for a socket without such a file.
+[[nodiscard]] uid_t listeningSocketOwner(int socket);
 
 /// None, with `errno` set, when nobody listens there. `EAGAIN` says that the listener's backlog stayed full for the
 /// moment that this waits.

@@ -1,19 +1,26 @@
 // A client of the helper for tests to sign, alter and kill.
 //
-//     test-client hold FOLDER     takes both fans and waits; fails when it is refused
-//     test-client flood FOLDER    connects without end, and keeps the newest connections open
+//     test-client hold FOLDER               takes both fans and waits; fails when it is refused
+//     test-client flood FOLDER              connects without end, and keeps the newest connections open
+//     test-client become FOLDER PROGRAM     connects, then runs PROGRAM in its place with `command` and the socket
+//     test-client command SOCKET            asks for a fan on the socket; fails when it is hung up on
 
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
+#include "platform/common/Polling.h"
+#include "platform/common/link/Frame.h"
 #include "platform/common/link/SocketConnector.h"
 #include "platform/common/link/Sockets.h"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -39,13 +46,45 @@ int hold(const Path& folder) {
     }
 }
 
+/// Empty unless the helper let it in.
+FileDescriptor greetedSocket(const Path& folder) {
+    FileDescriptor socket = connectedSocket(serviceSocketPath(folder, HelperConstants::machServiceName));
+    if (!socket || !isReadable(socket.get(), 60s) || !receiveFrame(socket.get()))
+        return {};
+    return socket;
+}
+
+int become(const Path& folder, const char* program) {
+    const FileDescriptor socket = greetedSocket(folder);
+    if (!socket)
+        return EXIT_FAILURE;
+    ::fcntl(socket.get(), F_SETFD, 0);
+    const std::string descriptor = std::to_string(socket.get());
+    ::execl(program, program, "command", descriptor.c_str(), nullptr);
+    return EXIT_FAILURE;
+}
+
+int command(int socket) {
+    if (!sendFrame(socket, {1, encodeRequest(SetTargetRequest{3000, 0})}) || !isReadable(socket, 60s) ||
+        !receiveFrame(socket)) {
+        std::fputs("hung up", stderr);
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (argc != 3)
+    if (argc < 3)
         std::abort();
-    if (std::string_view(argv[1]) == "flood")
+    const std::string_view mode = argv[1];
+    if (mode == "flood")
         flood(argv[2]);
+    if (mode == "become" && argc == 4)
+        return become(argv[2], argv[3]);
+    if (mode == "command")
+        return command(std::stoi(argv[2]));
     return hold(argv[2]);
 }

@@ -14,6 +14,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 namespace kelvra {
 namespace {
 
@@ -40,8 +42,11 @@ protected:
         mainQueue.runAndWait([&] { manager.reset(); });
     }
 
-    /// What happens while the password is asked for; unless that exits, the command runs.
-    void setPrompt(const std::string& script) { setProgram("usr/bin/pkexec", script + "\nshift\nexec \"$@\""); }
+    /// What happens while the password is asked for; unless that exits, the command runs, as pkexec runs it for the
+    /// user `asker`.
+    void setPrompt(const std::string& script, const std::string& asker = "1000") {
+        setProgram("usr/bin/pkexec", fmt::format("{}\nshift\nexport PKEXEC_UID='{}'\nexec \"$@\"", script, asker));
+    }
 
     void setSystemctl(const std::string& script) {
         setProgram("bin/systemctl", fmt::format("shift\necho \"$*\" >>'{}'\n{}", (bundle / "calls").string(), script));
@@ -86,6 +91,14 @@ protected:
         EXPECT_EQ(system.files(), before) << message;
     }
 
+    /// As installed for the user 1000.
+    static std::string packagedText(const Path& name) {
+        std::string text = readFile(sourceFolder() / "packaging" / name).value();
+        if (const auto user = text.find("SocketUser=root\n"); user != std::string::npos)
+            text.replace(user, std::strlen("SocketUser=root"), "SocketUser=1000");
+        return text;
+    }
+
     FakeSystem system;
     TemporaryFolder bundle;
     SigningKey key = SigningKey::generate();
@@ -109,7 +122,7 @@ TEST_F(HelperInstallation, InstallsTheHelperThatWasCheckedAndRemovesAllOfIt) {
     EXPECT_THAT(takeSystemctlCalls(), testing::EndsWith("daemon-reload\nenable --now brisko-app.helper.socket\n"));
     for (const Path& file :
          {programs / "return-fans", units / "brisko-app.helper.socket", units / "brisko-app.helper.service"}) {
-        EXPECT_EQ(readFile(file), readFile(sourceFolder() / "packaging" / file.filename()));
+        EXPECT_EQ(readFile(file), packagedText(file.filename()));
         EXPECT_EQ(fs::status(file).permissions() & fs::perms(0022), fs::perms::none) << file;
     }
     EXPECT_EQ(fs::status(programs).permissions(), fs::perms(0755));
@@ -124,6 +137,24 @@ TEST_F(HelperInstallation, InstallsTheHelperThatWasCheckedAndRemovesAllOfIt) {
 
     setPrompt("exit 127");
     EXPECT_EQ(uninstall().kind, Kind::success) << "with nothing to remove, nobody is asked";
+}
+
+TEST_F(HelperInstallation, GivesTheSocketToWhoeverInstalledItLast) {
+    const Path socketUnit = units / "brisko-app.helper.socket";
+    for (const char* asker : {"1000", "1001", "0"}) {
+        setPrompt("", asker);
+        ASSERT_EQ(install().kind, Kind::success) << asker;
+        const std::string unit = readFile(socketUnit).value();
+        EXPECT_THAT(unit, HasSubstr(fmt::format("\nSocketUser={}\nSocketMode=0600\n", asker)));
+        EXPECT_THAT(unit, testing::Not(HasSubstr("SocketUser=root")));
+    }
+
+    // Whatever says who asked goes into a unit that root reads, and must not be able to add to it.
+    for (const char* asker : {"", "1000\nExecStartPre=/bin/sh", "../1000", "root"}) {
+        setPrompt("", asker);
+        EXPECT_EQ(install().kind, Kind::failed) << asker;
+        EXPECT_FALSE(fs::exists(socketUnit)) << asker;
+    }
 }
 
 TEST_F(HelperInstallation, InstallsUnitsThatSystemdAccepts) {

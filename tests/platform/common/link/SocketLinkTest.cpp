@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -24,6 +25,7 @@ class EchoService final : public ServiceListener::Delegate {
 public:
     void clientConnected() override { ++clients; }
     void clientDisconnected() override { --clients; }
+    void clientRefused(const std::string&) override {}
 
     bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) override {
         const std::scoped_lock lock(mutex_);
@@ -61,7 +63,7 @@ protected:
     void startListening() { startListening(boundListeningSocket(path)); }
 
     void startListening(FileDescriptor socket) {
-        listener.emplace(std::move(socket));
+        listener.emplace(std::move(socket), ::getuid());
         listening = listener->listen(
             "echo",
             fmt::format(R"(identifier "link-tests" and anchor apple generic and certificate leaf[subject.OU] = "{}")",
