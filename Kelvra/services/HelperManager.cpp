@@ -21,6 +21,8 @@ constexpr const char* lastWorkingBuildKey = "helperLastWorkingBuild";
 constexpr Seconds quitTimeout = 2s;
 /// A daemon that was just registered takes a moment to become reachable.
 constexpr Seconds registrationDelay = 0.3s;
+/// A helper that is registered but silent may be only busy, or full of other clients, and answer again later.
+constexpr Seconds silentHelperRecheck = 10s;
 
 std::string resetScript() {
     // The command succeeds also when there is no such job to remove.
@@ -61,6 +63,7 @@ Task<> HelperManager::refreshStatus() {
     }
     logStatusChange(found);
     setStatus(std::move(found));
+    scheduleRecheck();
 }
 
 Task<> HelperManager::install() {
@@ -176,6 +179,18 @@ Task<> HelperManager::pause(Seconds duration) {
     const Subscription timer =
         mainQueue_.postAfter(duration, lifetime_.guarding([resume = elapsed.callback()] { resume({}); }));
     co_await elapsed;
+}
+
+void HelperManager::scheduleRecheck() {
+    if (!std::holds_alternative<StaleAfterUpdate>(status_) && !std::holds_alternative<Unavailable>(status_)) {
+        recheck_.cancel();
+        return;
+    }
+    // An installation, a removal or a reset checks for itself when it ends.
+    recheck_ = mainQueue_.postAfter(silentHelperRecheck, lifetime_.guarding([this] {
+        if (!isWorking())
+            refreshStatus();
+    }));
 }
 
 void HelperManager::command(const HelperRequest& request, Reply reply) {

@@ -64,6 +64,7 @@ public:
     /// Whether an installation, a removal or a reset is under way.
     [[nodiscard]] bool isWorking() const { return operations_ > 0; }
 
+    /// While the helper is registered but silent, this checks again by itself every few seconds.
     Task<> refreshStatus();
     /// Replaces a helper that is already there, and opens the system's settings when the user has to allow it.
     Task<> install();
@@ -91,6 +92,7 @@ private:
     Task<ServiceManager::Outcome> registerDaemon();
     Task<ServiceManager::Outcome> unregisterDaemon();
     Task<> pause(Seconds duration);
+    void scheduleRecheck();
     void command(const HelperRequest& request, Reply reply);
     void disconnectHelper();
     void handleConnectionLoss();
@@ -107,6 +109,7 @@ private:
     std::optional<QString> lastError_;
     int operations_ = 0;
     HelperClient client_;
+    Subscription recheck_;
     Lifetime lifetime_;
 };
 

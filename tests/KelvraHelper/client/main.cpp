@@ -2,13 +2,15 @@
 //
 //     test-client hold FOLDER               takes both fans and waits; fails when it is refused
 //     test-client flood FOLDER              connects without end, and keeps the newest connections open
-//     test-client become FOLDER PROGRAM     connects, then runs PROGRAM in its place with `command` and the socket
+//     test-client crowd FOLDER              takes as many connections as the helper admits of one process, and keeps
+//     them test-client become FOLDER PROGRAM     connects, then runs PROGRAM in its place with `command` and the socket
 //     test-client command SOCKET            asks for a fan on the socket; fails when it is hung up on
 
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
 #include "platform/common/Polling.h"
 #include "platform/common/link/Frame.h"
+#include "platform/common/link/Peer.h"
 #include "platform/common/link/SocketConnector.h"
 #include "platform/common/link/Sockets.h"
 
@@ -54,6 +56,13 @@ FileDescriptor greetedSocket(const Path& folder) {
     return socket;
 }
 
+int crowd(const Path& folder) {
+    std::array<FileDescriptor, Peer::mostPerProcess> connections;
+    for (FileDescriptor& connection : connections)
+        connection = greetedSocket(folder);
+    return ::pause();
+}
+
 int become(const Path& folder, const char* program) {
     const FileDescriptor socket = greetedSocket(folder);
     if (!socket)
@@ -82,6 +91,8 @@ int main(int argc, char** argv) {
     const std::string_view mode = argv[1];
     if (mode == "flood")
         flood(argv[2]);
+    if (mode == "crowd")
+        return crowd(argv[2]);
     if (mode == "become" && argc == 4)
         return become(argv[2], argv[3]);
     if (mode == "command")

@@ -3,19 +3,26 @@
 #include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
+#include "platform/common/ChildProcess.h"
 #include "platform/common/MainBundle.h"
+#include "platform/common/Polling.h"
 #include "platform/common/SystemClock.h"
+#include "platform/common/link/Frame.h"
 #include "platform/common/link/SocketConnector.h"
+#include "platform/common/link/Sockets.h"
+#include "platform/common/signing/CodeSignature.h"
 #include "platform/desktop/MainQueue.h"
 #include "platform/simulated/SimulatedScriptRunner.h"
 #include "tests/harness/MemoryDefaults.h"
 #include "tests/harness/RecordingLog.h"
+#include "tests/harness/TemporaryFolder.h"
 #include "tests/harness/desktop/EventuallyWithEvents.h"
 #include "tests/harness/helper/DetachedHelper.h"
 
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <list>
 
 namespace kelvra {
 namespace {
@@ -79,6 +86,13 @@ struct FanControl : testing::Test {
                 targets.push_back(roundedToInteger(fan.targetRPM));
         return targets;
     }
+    /// Whether the helper turns away a client that it would serve if it had room.
+    [[nodiscard]] static bool isFull() {
+        const FileDescriptor probe =
+            connectedSocket(serviceSocketPath(SimulatedMac::sharedFolder(), HelperConstants::machServiceName));
+        return probe && isReadable(probe.get(), 10s) && !receiveFrame(probe.get());
+    }
+
     [[nodiscard]] bool fansGoBack() const {
         return eventually([&] { return heldFans().empty(); }, HelperConstants::watchdogTimeout / 2);
     }
@@ -109,6 +123,35 @@ TEST_F(FanControl, InAutomaticTakesTheFansBackFromAStrangerAndSaysThatTheyAreHel
               Engine::State(Engine::Failed{"A fan is held in manual mode, though Kelvra leaves the fans to macOS"}));
     tick(CoolingMode::automatic);
     EXPECT_EQ(engine.state(), Engine::State(Engine::System()));
+}
+
+TEST_F(FanControl, GetsInByItselfOnceAFullHelperHasRoomAndAnIdleClientLeavesTheRestToTheWatchdog) {
+    const TemporaryFolder copies;
+    const Path client = copies.write("client", readFile(KELVRA_TEST_CLIENT).value());
+    std::filesystem::permissions(client, std::filesystem::perms::owner_all);
+    signExecutable(client, "brisko-app", SigningKey::load(KELVRA_SIGNING_KEY));
+    // With the manager's own connection, they want more than the helper admits.
+    std::list<ChildProcess> crowds;
+    for (int crowd = 0; crowd < 8; ++crowd)
+        crowds.emplace_back(std::vector<std::string>{client, "crowd", SimulatedMac::sharedFolder()});
+    ASSERT_TRUE(eventually(isFull));
+
+    std::optional<HelperManager> relaunched(std::in_place, services.connector(), services, scripts, defaults,
+                                            loadBundle(DetachedHelper::bundle()), mainQueue, log);
+    Task<> check = relaunched->refreshStatus();
+    ASSERT_TRUE(eventuallyWithEvents([&] { return check.isReady(); }));
+    ASSERT_FALSE(relaunched->isReady());
+    crowds.clear();
+    EXPECT_TRUE(eventuallyWithEvents([&] { return relaunched->isReady(); }));
+
+    // The first manager stays connected without a word, so only the watchdog can give back what the second one held.
+    std::optional<Engine> relaunchedEngine(std::in_place, *relaunched, [] {});
+    relaunchedEngine->update({.mode = CoolingMode::max}, monitor.snapshot(clock.now()), counted());
+    awaitEngine();
+    ASSERT_THAT(heldFans(), ElementsAre(6000, 6000));
+    relaunchedEngine.reset();
+    relaunched.reset();
+    EXPECT_TRUE(eventually([&] { return heldFans().empty(); }, HelperConstants::watchdogTimeout + 5s + 1s));
 }
 
 TEST_F(FanControl, HoldsFullSpeedFromAHundredDegreesUntilBelowNinetyFive) {
