@@ -20,6 +20,7 @@ FanControlEngine::State stateFor(SystemControl::Reason reason) {
 
 constexpr const char* handBackFailure = "Couldn't give the fans back to macOS";
 constexpr const char* unknownLimitsFailure = "This Mac didn't report its fans' speed limits";
+constexpr const char* noDrivableFanFailure = "None of this Mac's fans can be driven by Kelvra";
 constexpr const char* missingFanFailure = "A fan that Kelvra was driving stopped reporting";
 constexpr const char* heldElsewhere = "A fan is held in manual mode, though Kelvra leaves the fans to macOS";
 
@@ -115,7 +116,9 @@ void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mo
     if (!commander_.canControlFans()) {
         fail(NeedsHelper());
         done();
-    } else if (drivable.empty() || !std::ranges::all_of(drivable, &FanStatus::hasKnownLimits)) {
+    } else if (drivable.empty()) {
+        giveUp(noDrivableFanFailure, std::move(done));
+    } else if (!std::ranges::all_of(drivable, &FanStatus::hasKnownLimits)) {
         giveUp(unknownLimitsFailure, std::move(done));
     } else {
         const bool isHeatProtection =

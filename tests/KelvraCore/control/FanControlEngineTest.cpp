@@ -113,6 +113,17 @@ TEST_F(FanControlEngineTest, TakesNoFanWhileAnyLacksItsLimits) {
     EXPECT_EQ(engine.state(), Engine::State(Engine::Failed{"This Mac didn't report its fans' speed limits"}));
 }
 
+TEST_F(FanControlEngineTest, CommandsOnlyTheFansThatCanBeDriven) {
+    snapshot.fans[0].hasKnownLimits = false;
+    snapshot.fans[0].isReadOnly = true;
+    EXPECT_THAT(tick(CoolingMode::max), ElementsAre("fan 2 at 6000"));
+    EXPECT_EQ(engine.state(), Engine::State(Engine::Controlling{1}));
+
+    snapshot.fans[1].isReadOnly = true;
+    EXPECT_THAT(tick(CoolingMode::max), ElementsAre("restore"));
+    EXPECT_EQ(engine.state(), Engine::State(Engine::Failed{"None of this Mac's fans can be driven by Kelvra"}));
+}
+
 TEST_F(FanControlEngineTest, OwesTheHandBackUntilTheHelperCanBeReached) {
     tick(CoolingMode::max);
     commander.isReady = false;
