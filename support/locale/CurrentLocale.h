@@ -8,7 +8,7 @@ namespace kelvra {
 /// grouping, count as "en_US".
 [[nodiscard]] std::string currentLocaleName();
 
-/// Whether the user measures in US units.
+/// Whether the user measures in US units. The `C` locales measure in metric ones.
 [[nodiscard]] bool usesUSMeasurements();
 
 } // namespace kelvra

@@ -16,7 +16,8 @@ Subscription withTimeZone(const std::string& name);
 
 /// Makes it the home folder, and puts the user's other folders in it.
 void moveHomeTo(const Path& folder);
-/// From then on the process is in `en_US` and UTC, with no display and no message bus.
+/// From then on the process is in the C locale, which writes numbers as `en_US` does and measures in metric units,
+/// and in UTC, with no display and no message bus.
 void leaveTheDesktop();
 /// Leaves the desktop, and makes every test start in a home of its own.
 void isolateTests();

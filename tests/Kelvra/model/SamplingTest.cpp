@@ -228,6 +228,7 @@ TEST_F(Sampling, EachChangeOfWhoHasTheFansIsLoggedOnce) {
 
 TEST_F(Sampling, LastingHeatAlertsAfterThirtySecondsAndAgainAfterAQuarterOfAnHour) {
     mac.set("cpu=96");
+    preferences().setUnit(TemperatureUnit::fahrenheit);
     launch();
     model().setAlertsEnabled(true);
     tick();

@@ -33,13 +33,27 @@ TEST_F(StoredPreferences, AFirstLaunchHasTheDefaultsAndStoresOnlyItsDate) {
     EXPECT_EQ(launch().firstLaunchDate(), ManualClock::defaultStart);
 }
 
-TEST_F(StoredPreferences, TheUnitFollowsTheLocaleUntilOneIsChosen) {
+TEST_F(StoredPreferences, TheUnitFollowsTheLocalesMeasurementsUntilOneIsChosen) {
+    using enum TemperatureUnit;
     defaults.set("unit", "kelvin"s);
-    EXPECT_EQ(launch().unit(), TemperatureUnit::fahrenheit);
-    const auto locale = withLocale("de_DE.UTF-8");
-    EXPECT_EQ(launch().unit(), TemperatureUnit::celsius);
+    const struct {
+        const char* all;
+        const char* measurement;
+        const char* language;
+        TemperatureUnit unit;
+    } cases[] = {
+        {"en_US.UTF-8", "", "", fahrenheit}, {"de_DE.UTF-8", "en_US.UTF-8", "", celsius},
+        {"C.UTF-8", "", "", celsius},        {"POSIX", "", "", celsius},
+        {"", "C", "en_US.UTF-8", celsius},   {"", "en_US.UTF-8", "C.UTF-8", fahrenheit},
+        {"", "", "en_US.UTF-8", fahrenheit}, {"", "", "", celsius},
+    };
+    for (const auto& [all, measurement, language, unit] : cases) {
+        const auto scopes = {withVariable("LC_ALL", all), withVariable("LC_MEASUREMENT", measurement),
+                             withVariable("LANG", language)};
+        EXPECT_EQ(launch().unit(), unit) << all << " " << measurement << " " << language;
+    }
     defaults.set("unit", "fahrenheit"s);
-    EXPECT_EQ(launch().unit(), TemperatureUnit::fahrenheit);
+    EXPECT_EQ(launch().unit(), fahrenheit);
 }
 
 TEST_F(StoredPreferences, NumbersOutsideTheirSetGiveTheDefault) {

@@ -173,6 +173,7 @@ TEST_F(Settings, ExportsDiagnosticsOrShowsWhyNotAndLinksToTheWebsite) {
 }
 
 TEST_F(Settings, TheAlertsSwitchIsOnOnlyOncePermissionIsGranted) {
+    app.preferences().setUnit(TemperatureUnit::fahrenheit);
     open("Alerts");
     for (const bool grants : {false, true}) {
         app.notifications.grantsPermission = grants;
@@ -190,6 +191,7 @@ TEST_F(Settings, TheAlertsSwitchIsOnOnlyOncePermissionIsGranted) {
 }
 
 TEST_F(Settings, TheThresholdStepsInCelsiusWithinItsLimitsAndShowsTheUsersUnit) {
+    app.preferences().setUnit(TemperatureUnit::fahrenheit);
     app.preferences().setAlertsEnabled(true);
     open("Alerts");
     ASSERT_TRUE(tabTo(named(*window, "Alert above")));
