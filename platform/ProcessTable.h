@@ -48,7 +48,8 @@ public:
     /// Fills the buffer and returns the bytes written; given an empty one, returns the bytes needed.
     [[nodiscard]] virtual std::size_t listProcesses(std::uint32_t userID, std::span<std::int32_t> buffer) = 0;
     [[nodiscard]] virtual std::optional<Usage> usage(std::int32_t pid) = 0;
-    /// The path's bytes, which need not be UTF-8.
+    /// The path's bytes, which need not be UTF-8. For a process whose executable is no file that can be found, the name
+    /// that the system knows it by, which does not start with "/".
     [[nodiscard]] virtual std::optional<std::string> executablePath(std::int32_t pid) = 0;
     /// 0 when the process has none.
     [[nodiscard]] virtual std::uint64_t coalitionOf(std::int32_t pid) = 0;

@@ -98,6 +98,9 @@ std::string_view toolName(const Components& components) {
 } // namespace
 
 ActivityOwner ActivityOwner::ofExecutable(std::string_view path) {
+    // A process whose executable is no file goes by the system's name for it, which lies in no folder or bundle.
+    if (!path.starts_with('/'))
+        return {.id = fmt::format("tool:{}", path), .name = std::string(path)};
     const Components components = split(path, '/');
     if (auto owner = bundleOwner(components))
         return *owner;

@@ -14,6 +14,7 @@ struct ActivityOwner {
     /// The bundle whose icon stands for it.
     std::optional<std::string> bundlePath;
 
+    /// Also for the name that stands for a path when the executable is no file, which does not start with "/".
     [[nodiscard]] static ActivityOwner ofExecutable(std::string_view path);
 
     bool operator==(const ActivityOwner&) const = default;

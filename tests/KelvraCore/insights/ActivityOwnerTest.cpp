@@ -26,6 +26,9 @@ TEST(ActivityOwner, IsWhatTheUserWouldCallTheExecutable) {
         {"/opt/abc/2.1b", {"tool:2.1b", "2.1b"}},
         {"/versions/2.1", {"tool:2.1", "2.1"}},
         {"/opt/abc/", {"tool:", ""}},
+        // The system's name for a process whose executable is no file.
+        {"Foo.app", {"tool:Foo.app", "Foo.app"}},
+        {"usr/bin/mds", {"tool:usr/bin/mds", "usr/bin/mds"}},
     };
     for (const auto& [path, owner, isSystemComponent] : cases) {
         EXPECT_EQ(ActivityOwner::ofExecutable(path), owner) << path;

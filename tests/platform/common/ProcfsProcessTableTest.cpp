@@ -39,7 +39,8 @@ TEST_F(Procfs, ReadsProcessesAndTicksWithoutControlGroups) {
     folder.write("proc/stat", "cpu  1 20 300 4000 50000 600000 7000000 80000000 9 9\ncpu0 1\ncpu2 1\nintr 5\n");
     addProcess(7, 1200, "/");
     addProcess(8, 1300, "/");
-    std::filesystem::create_symlink("/opt/a\xFF (deleted)", folder / "proc/7/exe");
+    const Path updated = folder.write("a\xFF", "");
+    std::filesystem::create_symlink(updated.string() + " (deleted)", folder / "proc/7/exe");
     const Path oddlyNamed = folder.write("b (deleted)", "");
     std::filesystem::create_symlink(oddlyNamed, folder / "proc/8/exe");
     folder.write("proc/9/stat", "9 (exiting) Z 1");
@@ -54,7 +55,7 @@ TEST_F(Procfs, ReadsProcessesAndTicksWithoutControlGroups) {
     EXPECT_EQ(table.listProcesses(table.userID() + 1, pids), 0);
 
     EXPECT_THAT(table.usage(7).value(), testing::FieldsAre(3'000'000, 500'000, 12'000'000));
-    EXPECT_EQ(table.executablePath(7), "/opt/a\xFF");
+    EXPECT_EQ(table.executablePath(7), updated.string());
     EXPECT_EQ(table.executablePath(8), oddlyNamed.string());
     EXPECT_FALSE(table.usage(9) || table.executablePath(9) || table.usage(10));
 
@@ -62,6 +63,32 @@ TEST_F(Procfs, ReadsProcessesAndTicksWithoutControlGroups) {
     EXPECT_EQ(table.activeProcessorCount(), 2);
     EXPECT_EQ(table.listCoalitions(coalitions), 0);
     EXPECT_EQ(table.coalitionOf(7), 0);
+}
+
+TEST_F(Procfs, NamesAProcessWhoseExecutableIsNoFileAsTheKernelDoes) {
+    const struct {
+        std::optional<std::string> executable;
+        std::string comm;
+        std::optional<std::string> path;
+    } cases[] = {
+        // Run from an anonymous file in memory, as the kernel names it itself or as the program renamed itself.
+        {"/memfd:sealed-a9aca18e76d8 (deleted)", "memfd:sealed-a9\n", "memfd:sealed-a9"},
+        {"/memfd:Tool.app/x (deleted)", "worker\n", "worker"},
+        // Removed while it runs, with nothing at its path since.
+        {"/nonexistent/Foo.app/Contents/MacOS/Foo (deleted)", "Foo\n", "Foo"},
+        // A link that the kernel does not show, as for a process that may not be inspected.
+        {std::nullopt, "b\n", "b"},
+        {"/nonexistent/c", "/Applications/X.app/x\n", "Applications/X.app/x"},
+        {"/nonexistent/d", "\n", std::nullopt},
+    };
+    int pid = 10;
+    for (const auto& [executable, comm, path] : cases) {
+        addProcess(++pid, 1, "/");
+        folder.write(fmt::format("proc/{}/comm", pid), comm);
+        if (executable)
+            std::filesystem::create_symlink(*executable, folder / fmt::format("proc/{}/exe", pid));
+        EXPECT_EQ(ProcfsProcessTable(folder / "proc").executablePath(pid), path) << comm;
+    }
 }
 
 TEST_F(Procfs, TakesTheLeafControlGroupsForCoalitionsLedByTheirOldestProcess) {
