@@ -56,8 +56,22 @@ std::optional<std::string> readToEnd(int descriptor) {
     }
 }
 
+FileDescriptor openRegularFile(const Path& path, int flags, mode_t mode) {
+    // Opening a named pipe would wait for a writer, and reading a device may never end. Not waiting changes nothing for
+    // a regular file.
+    FileDescriptor file(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0)
+        return {};
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return {};
+    }
+    return file;
+}
+
 std::optional<std::string> readFile(const Path& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file = openRegularFile(path, O_RDONLY);
     return file ? readToEnd(file.get()) : std::nullopt;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "support/Date.h"
+#include "support/FileDescriptor.h"
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
@@ -24,7 +27,11 @@ using Path = std::filesystem::path;
 /// Everything up to the descriptor's end; empty when reading fails.
 [[nodiscard]] std::optional<std::string> readToEnd(int descriptor);
 
-/// The whole file; empty when it is missing or cannot be read.
+/// Opens the file with the `open` flags given, never waiting as a named pipe or a device may. None, with `errno` set,
+/// unless it is a regular file.
+[[nodiscard]] FileDescriptor openRegularFile(const Path& path, int flags, mode_t mode = 0);
+
+/// The whole file; empty when it is missing, is no regular file or cannot be read.
 [[nodiscard]] std::optional<std::string> readFile(const Path& path);
 
 /// The names in the folder, sorted; none when it cannot be listed.

@@ -82,7 +82,7 @@ void CSVLogger::openFile(const std::string& day) {
     close();
     std::filesystem::create_directories(directory_);
     const Path path = pathFor(day);
-    FileDescriptor descriptor(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    FileDescriptor descriptor = openRegularFile(path, O_RDWR | O_APPEND | O_CREAT, 0666);
     if (!descriptor)
         throwFileError("Could not open", path);
     file_ = OpenFile{.descriptor = std::move(descriptor), .day = day};

@@ -1,5 +1,6 @@
 #include "support/Files.h"
 
+#include "tests/harness/NamedPipe.h"
 #include "tests/harness/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +29,17 @@ TEST(Files, AFailedAtomicWriteThrowsAndChangesNothing) {
     EXPECT_THROW(writeAtomically(folder / "occupied", "new"), std::system_error);
     EXPECT_EQ(readFile(kept), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(Files, OnlyRegularFilesAreReadAndNothingIsWaitedFor) {
+    const TemporaryFolder folder;
+    const NamedPipe pipe(folder / "pipe");
+    fs::create_directory(folder / "folder");
+    fs::create_symlink("/dev/null", folder / "device");
+    for (const char* name : {"pipe", "folder", "device", "missing"})
+        EXPECT_EQ(readFile(folder / name), std::nullopt) << name;
+    // The kernel's files are regular too, and read to their end although they claim to be empty.
+    EXPECT_THAT(readFile("/proc/self/status"), testing::Optional(testing::HasSubstr("\nPid:")));
 }
 
 TEST(Files, SettingAsideNeverReplaces) {

@@ -2,6 +2,7 @@
 
 #include "platform/common/ChildProcess.h"
 #include "tests/harness/Environment.h"
+#include "tests/harness/NamedPipe.h"
 #include "tests/harness/TemporaryFolder.h"
 #include "tests/harness/snapshots/Snapshots.h"
 
@@ -105,6 +106,18 @@ TEST_F(CSVLog, RecoversFromFailuresWithEveryRowUnderItsHeader) {
                        "time,gpu (°C)\n2026-12-21T12:00:00Z,60.0\n"
                        "time,cpu\n"
                        "time,gpu (°C)\n2026-12-21T12:00:00Z,60.0\n");
+}
+
+TEST_F(CSVLog, WritesOnlyToARegularFile) {
+    const Path log = CSVLogger::defaultDirectory(folder.path()) / "kelvra-2026-12-21.csv";
+    const NamedPipe pipe(log);
+    EXPECT_THROW(logger.append(cpu), std::system_error);
+    std::filesystem::remove(log);
+    std::filesystem::create_symlink("/dev/null", log);
+    EXPECT_THROW(logger.append(cpu), std::system_error);
+    std::filesystem::remove(log);
+    logger.append(cpu);
+    EXPECT_EQ(logOf(), "time,cpu (°C)\n2026-12-21T12:00:00Z,50.0\n");
 }
 
 } // namespace

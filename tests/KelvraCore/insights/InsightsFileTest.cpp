@@ -3,6 +3,7 @@
 #include "support/Text.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/ManualClock.h"
+#include "tests/harness/NamedPipe.h"
 #include "tests/harness/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -139,6 +140,17 @@ TEST_F(Insights, ThatWereUnreadableAtLaunchAreNotOverwritten) {
     folder.write("volume/insights.json", handWritten);
     file.save(loaded.insights);
     EXPECT_EQ(readFile(aside), handWritten);
+    EXPECT_EQ(readFile(file.url()), InsightsData().toJSON());
+}
+
+TEST_F(Insights, ThatAreNoFileCountAsUnreadable) {
+    const NamedPipe pipe(file.url());
+    const auto loaded = file.loadReportingProblems();
+    EXPECT_FALSE(loaded.problem || loaded.setAside);
+    EXPECT_EQ(loaded.insights, InsightsData());
+
+    file.save(loaded.insights);
+    EXPECT_TRUE(fs::is_fifo(aside));
     EXPECT_EQ(readFile(file.url()), InsightsData().toJSON());
 }
 

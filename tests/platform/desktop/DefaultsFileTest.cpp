@@ -1,6 +1,7 @@
 #include "platform/desktop/DefaultsFile.h"
 
 #include "tests/harness/ManualClock.h"
+#include "tests/harness/NamedPipe.h"
 #include "tests/harness/RecordingLog.h"
 #include "tests/harness/TemporaryFolder.h"
 
@@ -103,6 +104,16 @@ TEST_F(DefaultsFileTest, NeverOverwritesAFileThatCannotBeRead) {
     defaults.synchronize();
     EXPECT_EQ(defaults.get<std::string>("unit"), "celsius");
     EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_THAT(log.takeMessages(), ElementsAre(HasSubstr("will not be saved")));
+}
+
+TEST_F(DefaultsFileTest, NeverOverwritesWhatIsNoFile) {
+    const NamedPipe pipe(file);
+    DefaultsFile defaults = open();
+    defaults.set("unit", "celsius");
+    defaults.synchronize();
+    EXPECT_EQ(defaults.get<std::string>("unit"), "celsius");
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
     EXPECT_THAT(log.takeMessages(), ElementsAre(HasSubstr("will not be saved")));
 }
 
