@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kelvra {
@@ -38,10 +39,29 @@ std::string lineOf(const std::vector<std::string>& fields) {
     return validUTF8(line);
 }
 
-bool endsInTornLine(int descriptor) {
+/// Cuts off the line that a failed write or a power cut left unfinished. False, with `errno` set, when that fails.
+bool cutBackToLastWholeLine(int descriptor) {
     const off_t size = ::lseek(descriptor, 0, SEEK_END);
-    char last = 0;
-    return size > 0 && (::pread(descriptor, &last, 1, size - 1) != 1 || last != '\n');
+    if (size < 0)
+        return false;
+    std::array<char, 4096> buffer;
+    off_t end = size;
+    while (end > 0) {
+        const off_t start = std::max<off_t>(end - static_cast<off_t>(buffer.size()), 0);
+        const ssize_t count = ::pread(descriptor, buffer.data(), end - start, start);
+        if (count != end - start) {
+            if (count >= 0)
+                errno = EIO;
+            return false;
+        }
+        if (const std::size_t newline = std::string_view(buffer.data(), count).rfind('\n');
+            newline != std::string_view::npos) {
+            end = start + static_cast<off_t>(newline) + 1;
+            break;
+        }
+        end = start;
+    }
+    return end == size || ::ftruncate(descriptor, end) == 0;
 }
 
 } // namespace
@@ -90,12 +110,15 @@ void CSVLogger::openFile(const std::string& day) {
 
 void CSVLogger::writeLine(const std::vector<std::string>& fields) {
     const int descriptor = file_->descriptor.get();
-    std::string line = lineOf(fields);
-    if (file_->mayEndInTornLine && endsInTornLine(descriptor))
-        line.insert(0, 1, '\n');
-    file_->mayEndInTornLine = !writeAll(descriptor, line);
-    if (file_->mayEndInTornLine)
+    if (file_->mayEndInTornLine && !cutBackToLastWholeLine(descriptor))
         throwFileError("Could not write", pathFor(file_->day));
+    file_->mayEndInTornLine = false;
+    if (!writeAll(descriptor, lineOf(fields))) {
+        const int failure = errno;
+        file_->mayEndInTornLine = !cutBackToLastWholeLine(descriptor);
+        errno = failure;
+        throwFileError("Could not write", pathFor(file_->day));
+    }
 }
 
 } // namespace kelvra

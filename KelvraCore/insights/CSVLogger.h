@@ -15,7 +15,7 @@ public:
     explicit CSVLogger(Path directory) : directory_(std::move(directory)) {}
 
     /// Writes a row, after a header when the file was just opened or the columns have changed. Throws
-    /// `std::system_error`; the next call tries again.
+    /// `std::system_error`, leaving no part of a line in the file; the next call tries again.
     void append(const HardwareSnapshot& snapshot);
     void close() { file_.reset(); }
 

@@ -80,12 +80,12 @@ TEST_F(CSVLog, IsExactUnderADecimalCommaAcrossMidnightAndAChangeOfColumns) {
                                    "2026-12-22T00:00:00Z,1234.5\n");
 }
 
-TEST_F(CSVLog, ContinuesAnExistingFileOnAFreshLineUnderAHeader) {
+TEST_F(CSVLog, ContinuesAnExistingFileAfterItsLastWholeLineUnderAHeader) {
     folder.write("Kelvra/Logs/kelvra-2026-12-21.csv", "time\n2026-12-");
     logger.append(cpu);
     logger.close();
     logger.append(cpu);
-    EXPECT_EQ(logOf(), "time\n2026-12-\n"
+    EXPECT_EQ(logOf(), "time\n"
                        "time,cpu (°C)\n2026-12-21T12:00:00Z,50.0\n"
                        "time,cpu (°C)\n2026-12-21T12:00:00Z,50.0\n");
 }
@@ -96,15 +96,15 @@ TEST_F(CSVLog, RecoversFromFailuresWithEveryRowUnderItsHeader) {
     std::filesystem::remove(obstacle);
 
     logger.append(cpu);
+    const std::string whole = logOf();
     EXPECT_TRUE(failsWithRoomFor(4, cpu));
+    EXPECT_EQ(logOf(), whole);
     EXPECT_TRUE(failsWithRoomFor(0, gpu));
     logger.append(gpu);
     EXPECT_TRUE(failsWithRoomFor(8, cpu));
     logger.append(gpu);
     EXPECT_EQ(logOf(), "time,cpu (°C)\n2026-12-21T12:00:00Z,50.0\n"
-                       "2026\n"
                        "time,gpu (°C)\n2026-12-21T12:00:00Z,60.0\n"
-                       "time,cpu\n"
                        "time,gpu (°C)\n2026-12-21T12:00:00Z,60.0\n");
 }
 
