@@ -6,10 +6,12 @@
 #include <fmt/core.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -17,6 +19,28 @@
 namespace kelvra {
 
 namespace {
+
+constexpr std::string_view draftPrefix = ".kelvra-";
+constexpr std::string_view draftSuffix = ".tmp";
+constexpr Seconds abandonedDraftAge = 60s;
+
+/// What a write replaces: where a link leads, so that the link stays.
+Path writtenFile(const Path& path) {
+    std::error_code unresolved;
+    Path resolved = std::filesystem::canonical(path, unresolved);
+    return unresolved ? path : resolved;
+}
+
+bool isDraftName(std::string_view name) {
+    constexpr std::size_t digits = 8;
+    const auto isDigit = [](char character) { return std::isxdigit(static_cast<unsigned char>(character)) != 0; };
+    return name.size() == draftPrefix.size() + digits + draftSuffix.size() && name.starts_with(draftPrefix) &&
+           name.ends_with(draftSuffix) && std::ranges::all_of(name.substr(draftPrefix.size(), digits), isDigit);
+}
+
+Date modificationDate(const struct stat& status) {
+    return dateFromUnixSeconds(static_cast<double>(status.st_mtim.tv_sec) + status.st_mtim.tv_nsec / 1e9);
+}
 
 bool moveWithoutReplacing(const Path& from, const Path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -96,20 +120,40 @@ bool writeAll(int descriptor, std::string_view bytes) {
 }
 
 void writeAtomically(const Path& path, std::string_view bytes) {
-    std::error_code unresolved;
-    const Path resolved = std::filesystem::canonical(path, unresolved);
-    const Path& target = unresolved ? path : resolved;
-    const Path draft = target.parent_path() / fmt::format(".kelvra-{:08x}.tmp", std::random_device()());
+    const Path target = writtenFile(path);
+    const Path draft =
+        target.parent_path() / fmt::format("{}{:08x}{}", draftPrefix, std::random_device()(), draftSuffix);
 
     const FileDescriptor file(::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!file)
         throwFileError("Could not write", path);
+    // Tells a start that sweeps the folder that the draft is in use, however long the disk takes. Where the file system
+    // has no locks, the draft's age still protects it.
+    ::flock(file.get(), LOCK_EX);
     const Subscription removesUnusedDraft([&] { ::unlink(draft.c_str()); });
 
     if (struct stat existing{}; ::stat(target.c_str(), &existing) == 0)
         ::fchmod(file.get(), existing.st_mode & 0777);
     if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || ::rename(draft.c_str(), target.c_str()) != 0)
         throwFileError("Could not write", path);
+}
+
+void removeAbandonedDrafts(const Path& path, Date now) {
+    const Path folder = writtenFile(path).parent_path();
+    for (const std::string& name : entryNames(folder)) {
+        if (!isDraftName(name))
+            continue;
+        const Path draft = folder / name;
+        const FileDescriptor file(::open(draft.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (!file || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            modificationDate(opened) > now - abandonedDraftAge || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // A save that ended since the draft was opened here has given its name to the file.
+        if (struct stat named{};
+            ::lstat(draft.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(draft.c_str());
+    }
 }
 
 void writeCreatingFolders(const Path& path, std::string_view bytes) {

@@ -42,7 +42,12 @@ using Path = std::filesystem::path;
 
 /// Replaces the file so that a reader, also after a power cut, finds either the old content or the new. An existing
 /// file keeps its permissions, and a link to it stays a link. Throws `std::system_error`, leaving the file as it was.
+/// The draft that it writes first is locked until it has taken the file's place or is removed.
 void writeAtomically(const Path& path, std::string_view bytes);
+
+/// Removes the drafts that atomic writes beside the file left when they were killed: those that nobody holds, and that
+/// nobody has written to for a minute.
+void removeAbandonedDrafts(const Path& path, Date now);
 
 /// As `writeAtomically`, first creating the folders on the way.
 void writeCreatingFolders(const Path& path, std::string_view bytes);

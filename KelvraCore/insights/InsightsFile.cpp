@@ -31,6 +31,7 @@ Path InsightsFile::defaultURL(const Path& applicationSupportFolder) {
 }
 
 InsightsFile::Loaded InsightsFile::loadReportingProblems() {
+    removeAbandonedDrafts(url_, clock_.now());
     const auto bytes = readFile(url_);
     holdsUnloadedFile_ = !bytes && isTaken(url_);
     if (!bytes)

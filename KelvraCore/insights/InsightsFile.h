@@ -25,7 +25,8 @@ public:
 
     [[nodiscard]] const Path& url() const { return url_; }
 
-    /// Never fails: a file that is missing, unreadable or undecodable gives empty insights.
+    /// Never fails: a file that is missing, unreadable or undecodable gives empty insights. Removes the drafts of saves
+    /// that were killed.
     [[nodiscard]] Loaded loadReportingProblems();
     [[nodiscard]] InsightsData load() { return loadReportingProblems().insights; }
 

@@ -82,6 +82,7 @@ void DefaultsFile::synchronize() {
 }
 
 void DefaultsFile::load(Date now) {
+    removeAbandonedDrafts(file_, now);
     if (const auto text = readFile(file_)) {
         try {
             contents_->object = asObject(parseJSON(*text));

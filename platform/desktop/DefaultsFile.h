@@ -11,7 +11,8 @@ namespace kelvra {
 
 /// The defaults as one JSON object in a file. Changes are gathered for a moment and written off the main thread. Keys
 /// and values that it does not understand are kept, and a damaged file is set aside. A file that can neither be read
-/// nor set aside is never overwritten: changes then last only until the app quits.
+/// nor set aside is never overwritten: changes then last only until the app quits. The drafts of saves that were killed
+/// are removed at launch.
 class DefaultsFile final : public Defaults {
 public:
     static constexpr Seconds writeDelay = 500ms;

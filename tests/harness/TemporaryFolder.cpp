@@ -1,5 +1,9 @@
 #include "tests/harness/TemporaryFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -23,6 +27,15 @@ Path TemporaryFolder::write(const Path& relative, std::string_view content) cons
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
     return file;
+}
+
+void setModificationDate(const Path& file, Date date) {
+    const double seconds = std::floor(unixSeconds(date));
+    const timespec times[] = {
+        {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+        {.tv_sec = static_cast<time_t>(seconds), .tv_nsec = static_cast<long>((unixSeconds(date) - seconds) * 1e9)}};
+    if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+        throwFileError("Could not change the date of", file);
 }
 
 } // namespace kelvra

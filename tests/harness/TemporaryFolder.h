@@ -21,4 +21,7 @@ private:
     Path path_;
 };
 
+/// As if the file had last been written then.
+void setModificationDate(const Path& file, Date date);
+
 } // namespace kelvra

@@ -5,6 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
 namespace kelvra {
 namespace {
 
@@ -40,6 +45,61 @@ TEST(Files, OnlyRegularFilesAreReadAndNothingIsWaitedFor) {
         EXPECT_EQ(readFile(folder / name), std::nullopt) << name;
     // The kernel's files are regular too, and read to their end although they claim to be empty.
     EXPECT_THAT(readFile("/proc/self/status"), testing::Optional(testing::HasSubstr("\nPid:")));
+}
+
+/// Starts a process that saves the file and stops on its own when it has written part of its draft.
+pid_t startSaveThatStops(const Path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Going past the limit stops the writer in the middle of the draft.
+        std::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
+        const rlimit limit{4096, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            writeAtomically(file, std::string(8192, 'x'));
+        } catch (const std::system_error&) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    EXPECT_TRUE(WIFSTOPPED(status));
+    return child;
+}
+
+TEST(Files, TheDraftOfASaveIsRemovedOnlyOnceTheSaveIsKilledAndTheDraftAMinuteOld) {
+    const TemporaryFolder folder;
+    const Path real = folder.write("volume/a.json", "old");
+    const Path file = folder / "a.json";
+    fs::create_symlink(real, file);
+    const Date now = dateFromUnixSeconds(2e9);
+    for (const char* name : {"b.tmp", ".kelvra-0000000g.tmp", ".kelvra-00000000.tmp.json"})
+        setModificationDate(folder.write("volume" / Path(name), ""), now - 1h);
+    const NamedPipe pipe(folder / "volume/.kelvra-00000001.tmp");
+    setModificationDate(pipe.path(), now - 1h);
+    const std::vector<std::string> others = entryNames(folder / "volume");
+    const auto drafts = [&] {
+        std::vector<std::string> names = entryNames(folder / "volume");
+        std::erase_if(names, [&](const std::string& name) { return std::ranges::find(others, name) != others.end(); });
+        return names;
+    };
+
+    const pid_t save = startSaveThatStops(file);
+    ASSERT_EQ(drafts().size(), 1);
+    const Path draft = folder / "volume" / drafts().front();
+    setModificationDate(draft, now - 1h);
+    removeAbandonedDrafts(file, now);
+    EXPECT_EQ(drafts().size(), 1) << "the draft of a running save";
+
+    ::kill(save, SIGKILL);
+    ::waitpid(save, nullptr, 0);
+    setModificationDate(draft, now - 59s);
+    removeAbandonedDrafts(file, now);
+    EXPECT_EQ(drafts().size(), 1) << "a draft written to 59 s ago";
+    setModificationDate(draft, now - 61s);
+    removeAbandonedDrafts(file, now);
+    EXPECT_EQ(entryNames(folder / "volume"), others);
+    EXPECT_EQ(readFile(file), "old");
 }
 
 TEST(Files, SettingAsideNeverReplaces) {

@@ -154,6 +154,13 @@ TEST_F(Insights, ThatAreNoFileCountAsUnreadable) {
     EXPECT_EQ(readFile(file.url()), InsightsData().toJSON());
 }
 
+TEST_F(Insights, RemoveTheDraftOfAKilledSaveWhenLoaded) {
+    const Path draft = folder.write("Kelvra/.kelvra-0123abcd.tmp", std::string(handWritten, 200));
+    setModificationDate(draft, clock.now() - 2min);
+    EXPECT_EQ(file.load(), InsightsData());
+    EXPECT_FALSE(fs::exists(draft));
+}
+
 TEST_F(Insights, SurviveAbsurdNumbers) {
     constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
     const Calendar calendar("UTC");

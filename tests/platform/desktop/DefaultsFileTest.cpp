@@ -117,6 +117,13 @@ TEST_F(DefaultsFileTest, NeverOverwritesWhatIsNoFile) {
     EXPECT_THAT(log.takeMessages(), ElementsAre(HasSubstr("will not be saved")));
 }
 
+TEST_F(DefaultsFileTest, RemovesTheDraftOfASaveThatWasKilled) {
+    const Path draft = folder.write("Kelvra/.kelvra-0123abcd.tmp", "{\"unit\":");
+    setModificationDate(draft, clock.now() - 2min);
+    const DefaultsFile defaults = open();
+    EXPECT_FALSE(std::filesystem::exists(draft));
+}
+
 TEST_F(DefaultsFileTest, TriesAFailedWriteAgainAtQuit) {
     DefaultsFile defaults = open();
     const Path obstacle = folder.write("Kelvra", "");
