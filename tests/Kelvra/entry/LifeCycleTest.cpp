@@ -4,6 +4,8 @@
 #include "tests/harness/desktop/StandInLogind.h"
 #include "tests/harness/desktop/VirtualDisplay.h"
 
+#include <sys/stat.h>
+
 namespace kelvra {
 namespace {
 
@@ -57,6 +59,21 @@ TEST_F(LifeCycleTest, SoDoesLosingTheDisplay) {
     ASSERT_TRUE(eventually([&] { return !app->isRunning(); }));
     app.reset();
     expectOneQuitSequence();
+}
+
+TEST_F(LifeCycleTest, ANamedPipeInPlaceOfADataFileHoldsUpNeitherTheFansNorAQuit) {
+    chooseCurveMode();
+    for (const Path& file : {userDataFolder() / "kelvra-sim/Kelvra/insights.json", defaultsFile}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        launchVariant();
+        // Without its settings, Kelvra leaves the fans to the system.
+        EXPECT_TRUE(file == defaultsFile || eventually([&] { return areFansManual(); }));
+        EXPECT_EQ(quit(SIGTERM), 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(defaultsFile));
 }
 
 TEST_F(LifeCycleTest, ASecondLaunchReopensTheFirstAndExits) {
