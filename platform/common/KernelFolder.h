@@ -20,6 +20,7 @@ public:
     [[nodiscard]] std::string_view head(const std::string& name, std::span<char> buffer) const;
     [[nodiscard]] std::string content(const std::string& name) const;
     [[nodiscard]] std::optional<struct stat> status(const std::string& name) const;
+    /// None, with `errno` set, when the link cannot be read.
     [[nodiscard]] std::optional<std::string> linkTarget(const std::string& name) const;
     /// Gives the name of each folder in the named one.
     void forEachFolder(const std::string& name, const std::function<void(const std::string&)>& visit) const;

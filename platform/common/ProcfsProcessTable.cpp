@@ -95,19 +95,22 @@ std::optional<ProcessTable::Usage> ProcfsProcessTable::usage(std::int32_t pid) {
 }
 
 std::optional<std::string> ProcfsProcessTable::executablePath(std::int32_t pid) {
+    auto path = proc_.linkTarget(fileOf(pid, "exe"));
+    // A kernel thread runs no program, and neither does a process that has ended.
+    if (!path && errno == ENOENT)
+        return std::nullopt;
     // The kernel's mark on a program that was removed, or replaced by an update, while it runs, and on the made-up
     // path of one that runs from an anonymous file in memory, as in "/memfd:name (deleted)".
     constexpr std::string_view deleted = " (deleted)";
-    auto path = proc_.linkTarget(fileOf(pid, "exe"));
     if (path && path->ends_with(deleted) && !proc_.status(*path))
         path->resize(path->size() - deleted.size());
     if (const auto file = path ? proc_.status(*path) : std::nullopt; file && S_ISREG(file->st_mode))
         return path;
 
-    // A name that the process gave itself could pass for a path.
     std::string name = proc_.content(fileOf(pid, "comm"));
     if (name.ends_with('\n'))
         name.pop_back();
+    // A name that the process gave itself could pass for a path.
     name.erase(0, name.find_first_not_of('/'));
     return name.empty() ? std::nullopt : std::optional(std::move(name));
 }

@@ -76,8 +76,8 @@ TEST_F(Procfs, NamesAProcessWhoseExecutableIsNoFileAsTheKernelDoes) {
         {"/memfd:Tool.app/x (deleted)", "worker\n", "worker"},
         // Removed while it runs, with nothing at its path since.
         {"/nonexistent/Foo.app/Contents/MacOS/Foo (deleted)", "Foo\n", "Foo"},
-        // A link that the kernel does not show, as for a process that may not be inspected.
-        {std::nullopt, "b\n", "b"},
+        // A kernel thread, which runs no program.
+        {std::nullopt, "kworker/0:1\n", std::nullopt},
         {"/nonexistent/c", "/Applications/X.app/x\n", "Applications/X.app/x"},
         {"/nonexistent/d", "\n", std::nullopt},
     };
