@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -47,12 +48,13 @@ TEST(Files, OnlyRegularFilesAreReadAndNothingIsWaitedFor) {
     EXPECT_THAT(readFile("/proc/self/status"), testing::Optional(testing::HasSubstr("\nPid:")));
 }
 
-/// Starts a process that saves the file and stops on its own when it has written part of its draft.
+/// Starts a process that saves the file, and stops it when it has written part of its draft.
 pid_t startSaveThatStops(const Path& file) {
     const pid_t child = ::fork();
     if (child == 0) {
-        // Going past the limit stops the writer in the middle of the draft.
-        std::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
+        // Going past the limit sends the writer a signal in the middle of the draft, and a traced process stops for
+        // every signal before anything else sees it.
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         const rlimit limit{4096, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
@@ -63,7 +65,7 @@ pid_t startSaveThatStops(const Path& file) {
     }
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, WUNTRACED), child);
-    EXPECT_TRUE(WIFSTOPPED(status));
+    EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGXFSZ);
     return child;
 }
 
