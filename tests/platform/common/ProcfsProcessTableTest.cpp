@@ -78,6 +78,7 @@ TEST_F(Procfs, NamesAProcessWhoseExecutableIsNoFileAsTheKernelDoes) {
         {"/nonexistent/Foo.app/Contents/MacOS/Foo (deleted)", "Foo\n", "Foo"},
         // A kernel thread, which runs no program.
         {std::nullopt, "kworker/0:1\n", std::nullopt},
+        // A path that leads nowhere here, with a name that the program chose to look like a path, or no name.
         {"/nonexistent/c", "/Applications/X.app/x\n", "Applications/X.app/x"},
         {"/nonexistent/d", "\n", std::nullopt},
     };
