@@ -290,8 +290,29 @@ TEST_F(HelperProcess, ServesNoUserButItsOwnAndRoot) {
 
 TEST_F(HelperProcess, DropsAClientThatStartsAnotherProgramBeforeItsRequest) {
     const std::string genuine = makeClient(Signing::genuine);
-    const std::string unsigned_ = makeClient(Signing::none);
-    for (const auto& [program, isServed] : {std::pair(unsigned_, false), std::pair(genuine, true)}) {
+    const auto script = [&](const std::string& name, const std::string& body) {
+        const Path program = copies.write(name, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        return program.string();
+    };
+    struct Successor {
+        std::string program;
+        bool isServed;
+    };
+    std::vector<Successor> successors{{makeClient(Signing::none), false}, {genuine, true}};
+    if (::geteuid() == 0) {
+        for (const Path& passage : {copies.path(), folder.parent_path(), folder})
+            std::filesystem::permissions(passage, std::filesystem::perms(0711));
+        std::filesystem::permissions(genuine, std::filesystem::perms(0755));
+        successors.push_back(
+            {script("other-user",
+                    fmt::format("exec setpriv --reuid=65534 --regid=65534 --clear-groups '{}' \"$@\"", genuine)),
+             false});
+    }
+    // The same file, written in place after it was checked: last, since it spoils the copy for the rows above.
+    successors.push_back({script("rewrite", fmt::format("printf x >>'{0}' && exec '{0}' \"$@\"", genuine)), false});
+
+    for (const auto& [program, isServed] : successors) {
         ChildProcess client({genuine, "become", folder, program}, ChildProcess::Output::captured);
         ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << program;
         const ChildProcess::Exit exit = client.wait();
@@ -301,6 +322,10 @@ TEST_F(HelperProcess, DropsAClientThatStartsAnotherProgramBeforeItsRequest) {
     const std::string output = stopHelper();
     EXPECT_THAT(output,
                 testing::ContainsRegex("Refused process [0-9]+, which no longer runs the program that was checked"));
+    if (::geteuid() == 0) {
+        EXPECT_THAT(output,
+                    testing::ContainsRegex("Refused process [0-9]+, which now runs as user 65534, not as user 0"));
+    }
 }
 
 TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {

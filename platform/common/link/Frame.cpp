@@ -31,7 +31,9 @@ std::optional<ReceivedFrame> receiveFrame(int socket) {
         return std::nullopt;
     if (const cmsghdr* const header = CMSG_FIRSTHDR(&packet); header && header->cmsg_type == SCM_CREDENTIALS)
         std::memcpy(&sender, CMSG_DATA(header), sizeof sender);
-    return ReceivedFrame{.frame = {number, LinkMessage(message.data(), size - sizeof number)}, .sender = sender.pid};
+    return ReceivedFrame{.frame = {number, LinkMessage(message.data(), size - sizeof number)},
+                         .sender = sender.pid,
+                         .senderUser = sender.uid};
 }
 
 } // namespace kelvra

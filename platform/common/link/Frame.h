@@ -25,6 +25,7 @@ struct ReceivedFrame {
     Frame frame;
     /// The kernel's word, on a socket with `SO_PASSCRED`; otherwise 0.
     pid_t sender = 0;
+    uid_t senderUser = 0;
 };
 
 /// Never blocks. False when the socket is full or broken.

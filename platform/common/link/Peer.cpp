@@ -50,7 +50,7 @@ std::optional<FileIdentity> Peer::program() const {
     struct stat status {};
     if (::stat(executable().c_str(), &status) != 0)
         return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
+    return FileIdentity::of(status);
 }
 
 bool Peer::isWaiting() const {

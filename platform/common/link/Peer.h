@@ -3,14 +3,24 @@
 #include "support/FileDescriptor.h"
 #include "support/Files.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
 
-/// Tells one file from another, whatever its name.
+/// Tells one file from another, whatever its name, and from itself once it has been written.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
+    /// When its content or its attributes last changed.
+    std::int64_t changeSeconds = 0;
+    std::int64_t changeNanoseconds = 0;
+
+    [[nodiscard]] static FileIdentity of(const struct stat& status) {
+        return {status.st_dev, status.st_ino, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    }
     bool operator==(const FileIdentity&) const = default;
 };
 
@@ -21,7 +31,7 @@ struct Peer {
 
     FileDescriptor socket;
     pid_t pid = 0;
-    /// The user that the process ran as when it connected.
+    /// The user that the process ran as when it connected, and must still run as.
     uid_t user = 0;
     /// Readable once the process has ended, after which `pid` may be another's. None on kernels before 5.3.
     FileDescriptor process;

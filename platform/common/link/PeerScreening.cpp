@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <vector>
 
 namespace kelvra {
@@ -20,13 +19,10 @@ namespace {
 constexpr std::size_t mostWaitingPeers = 128;
 constexpr Seconds pauseWhenOutOfDescriptors = 100ms;
 
-/// Tells one file from another, and from itself after a change.
-using FileStamp = std::tuple<dev_t, ino_t, time_t, long>;
-
-FileStamp stampOf(const FileDescriptor& file) {
+FileIdentity stampOf(const FileDescriptor& file) {
     struct stat status {};
     ::fstat(file.get(), &status);
-    return {status.st_dev, status.st_ino, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    return FileIdentity::of(status);
 }
 
 FileDescriptor openExecutable(const Peer& peer) {
@@ -36,11 +32,11 @@ FileDescriptor openExecutable(const Peer& peer) {
 } // namespace
 
 struct PeerScreening::Inspection {
-    Inspection(FileDescriptor file, FileStamp fileStamp, CodeSignature signature)
+    Inspection(FileDescriptor file, FileIdentity fileStamp, CodeSignature signature)
         : executable(std::move(file)), stamp(std::move(fileStamp)), check(executable.get(), std::move(signature)) {}
 
     FileDescriptor executable;
-    FileStamp stamp;
+    FileIdentity stamp;
     CodeCheck check;
     std::vector<Peer> peers;
 };
@@ -92,7 +88,7 @@ void PeerScreening::acceptConnection() {
 
 void PeerScreening::enqueue(Peer peer) {
     FileDescriptor executable = openExecutable(peer);
-    const FileStamp stamp = stampOf(executable);
+    const FileIdentity stamp = stampOf(executable);
     auto inspection = std::ranges::find(inspections_, stamp, &Inspection::stamp);
     if (inspection == inspections_.end()) {
         const auto signature = readCodeSignature(executable.get());
@@ -136,7 +132,7 @@ void PeerScreening::advanceOneInspection() {
         // not have sent anything, which an earlier program could have done.
         if (verdict == CodeCheck::Verdict::intact && stampOf(openExecutable(peer)) == inspection.stamp &&
             peer.isWaiting()) {
-            peer.checkedProgram = {std::get<0>(inspection.stamp), std::get<1>(inspection.stamp)};
+            peer.checkedProgram = inspection.stamp;
             admit_(std::move(peer));
         }
     }

@@ -104,6 +104,12 @@ private:
         // A socket can be inherited or passed on, but only one process was checked.
         if (!received || received->sender != client->peer.pid)
             return false;
+        // Root may become anybody, and keep its socket.
+        if (received->senderUser != client->peer.user) {
+            delegate_.clientRefused(fmt::format("process {}, which now runs as user {}, not as user {}",
+                                                client->peer.pid, received->senderUser, client->peer.user));
+            return false;
+        }
         // That process can also keep its socket and its number while it starts another program.
         if (client->peer.program() != client->peer.checkedProgram) {
             delegate_.clientRefused(
