@@ -10,7 +10,20 @@ namespace kelvra {
 /// One device of the kernel's hardware-monitoring class. For one thread at a time.
 class HwmonChip final {
 public:
-    enum class Kind { appleSMC, processor, graphics, drive, memory, wireless, chipset, battery, thermalZone, unknown };
+    enum class Kind {
+        appleSMC,
+        processor,
+        graphics,
+        drive,
+        memory,
+        wireless,
+        chipset,
+        voltageRegulator,
+        heatPipe,
+        battery,
+        thermalZone,
+        unknown
+    };
 
     /// All chips of the system under `root`, ordered by name and then by where they are attached. Unlike the kernel's
     /// numbering, that is the same after every boot. A chip of an earlier scan that is still there is kept, with its

@@ -53,7 +53,10 @@ Kind kindSuggestedBy(std::string_view product) {
     for (const auto& [word, kind] : {std::pair{"nand", Kind::drive},
                                      {"battery", Kind::battery},
                                      {"tdie", Kind::processor},
-                                     {"wifi", Kind::wireless}})
+                                     {"gpu", Kind::graphics},
+                                     {"wifi", Kind::wireless},
+                                     {"regulator", Kind::voltageRegulator},
+                                     {"heatpipe", Kind::heatPipe}})
         if (words.find(word) != std::string::npos)
             return kind;
     return Kind::unknown;
@@ -70,6 +73,8 @@ KeyPatterns keyPatterns(Kind kind, std::string_view label) {
     case Kind::memory: return {"TM?S", "Tm??"};
     case Kind::wireless: return {"TW0P", "TW??"};
     case Kind::chipset: return {"TPCD"};
+    case Kind::voltageRegulator: return {"TV??"};
+    case Kind::heatPipe: return {"Th?H"};
     case Kind::battery: return {"TB?T"};
     case Kind::thermalZone: return {"TZ?C"};
     case Kind::appleSMC:

@@ -80,24 +80,17 @@ void buildServer(const FakeSystem& system, std::array<int, 6> numbers) {
 void buildAppleSiliconMac(const FakeSystem& system) {
     system.addChip(0, "platform/soc/nvme/nvme0", {{"name", "nvme"}, {"temp1_input", "31000"}});
     system.addChip(1, "platform/soc/smc/macsmc_hwmon",
-                   {{"name", "macsmc_hwmon"},
-                    {"temp1_label", "NAND Flash Temperature"},
-                    {"temp1_input", "32000"},
-                    {"temp2_label", "Battery Hotspot"},
-                    {"temp2_input", "30000"},
-                    {"temp3_label", "Charge Regulator Temp"},
-                    {"temp3_input", "44000"},
-                    {"temp4_label", "WiFi/BT Module Temp"},
-                    {"temp4_input", "41000"},
-                    {"power1_label", "AC Input Power"},
-                    {"power1_input", "30000000"},
-                    {"power2_label", "Total System Power"},
-                    {"power2_input", "12500000"},
-                    {"fan1_label", "Fan"},
-                    {"fan1_input", "1210"},
-                    {"fan1_min", "1200"},
-                    {"fan1_max", "5779"},
-                    {"fan1_target", "1200"}});
+                   {{"name", "macsmc_hwmon"},     {"temp1_label", "NAND Flash Temperature"},
+                    {"temp1_input", "32000"},     {"temp2_label", "Battery Hotspot"},
+                    {"temp2_input", "30000"},     {"temp3_label", "Charge Regulator Temp"},
+                    {"temp3_input", "44000"},     {"temp4_label", "WiFi/BT Module Temp"},
+                    {"temp4_input", "41000"},     {"temp5_label", "GPU Temp"},
+                    {"temp5_input", "47000"},     {"temp6_label", "Heatpipe Temp"},
+                    {"temp6_input", "45000"},     {"power1_label", "AC Input Power"},
+                    {"power1_input", "30000000"}, {"power2_label", "Total System Power"},
+                    {"power2_input", "12500000"}, {"fan1_label", "Fan"},
+                    {"fan1_input", "1210"},       {"fan1_min", "1200"},
+                    {"fan1_max", "5779"},         {"fan1_target", "1200"}});
 }
 
 /// applesmc keeps its attributes with the platform device. Beside it, a graphics card with a fan of its own.
@@ -202,11 +195,11 @@ TEST(Hwmon, ShowsEveryChannelOfAServerOnceAndUnderTheSameIdAfterEveryBoot) {
 TEST(Hwmon, KeepsWhatTheHIDSideWouldHideOnAnAppleSiliconMac) {
     Machine mac;
     buildAppleSiliconMac(mac.system);
-    EXPECT_THAT(
-        mac.sensors(),
-        ElementsAre("smc.TB0T | Battery | battery | 30", "smc.TH00 | SSD 1 | storage | 32",
-                    "smc.TH01 | SSD 2 | storage | 31", "smc.TW0P | Wi-Fi Module | wireless | 41",
-                    "hid.macsmc_hwmon Charge Regulator Temp | macsmc_hwmon Charge Regulator Temp | other | 44"));
+    EXPECT_THAT(mac.sensors(),
+                ElementsAre("smc.TB0T | Battery | battery | 30", "smc.TG0D | GPU Die | gpu | 47",
+                            "smc.TH00 | SSD 1 | storage | 32", "smc.TH01 | SSD 2 | storage | 31",
+                            "smc.TV00 | Voltage Regulator | power | 44", "smc.TW0P | Wi-Fi Module | wireless | 41",
+                            "smc.Th0H | Heat Pipe | enclosure | 45"));
     EXPECT_EQ(mac.snapshot().systemPower, 12.5);
     // Its driver can neither report nor switch the fan's mode.
     EXPECT_THAT(mac.snapshot().fans, ElementsAre(FanStatus{0, "Fan", 1210, 1200, 5779, {}, false, true, true}));
@@ -443,10 +436,10 @@ TEST(Hwmon, AReadThatNeverReturnsCostsOnlyTheReadingsOfItsChip) {
 TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {
     Machine mac;
     buildAppleSiliconMac(mac.system);
-    EXPECT_EQ(mac.sensors().size(), 5);
+    EXPECT_EQ(mac.sensors().size(), 7);
 
     mac.system.addChip(2, "pci0/18.3", {{"name", "k10temp"}, {"temp1_label", "Tctl"}, {"temp1_input", "66000"}});
-    EXPECT_EQ(mac.monitor().discover().size(), 6);
+    EXPECT_EQ(mac.monitor().discover().size(), 8);
     EXPECT_THAT(mac.sensors(), IsSupersetOf({"smc.TC0D | CPU Die | cpu | 66", "smc.TH01 | SSD 2 | storage | 31"}));
 }
 
