@@ -214,8 +214,10 @@ void CurveEditor::arrangeMarks() {
         setAccessibleValue(*dots_[index], temperatureText(temperature, chart_.unit) + ", " + spokenPercent(speed));
     }
     const auto now = chart_.nowMarker();
-    if (now)
+    if (now) {
         centreOn(*nowMarker_, positionOf(*now, plot));
+        setAccessibleValue(*nowMarker_, temperatureText(*chart_.liveTemperature, chart_.unit));
+    }
     nowMarker_->setVisible(now.has_value());
 }
 

@@ -1,5 +1,6 @@
 #include "Kelvra/views/fans/curve/CurveSettings.h"
 
+#include "Kelvra/views/components/ValueTexts.h"
 #include "Kelvra/views/components/controls/PopUp.h"
 #include "Kelvra/views/components/controls/Slider.h"
 #include "Kelvra/views/components/controls/Stepper.h"
@@ -212,10 +213,12 @@ TEST_F(CurveSettingsTest, ASingleSensorIsListedOnlyWhileItIsFollowed) {
         app.preferences().editCooling([&](CoolingSettings& cooling) { cooling.source = ChosenSensor{id}; });
         app.settle();
     };
-    const Sensor sensor = app.model().liveSnapshot().hottest()->sensor;
+    const auto [sensor, celsius] = app.model().liveSnapshot().hottest().value();
     follow(sensor.id);
     EXPECT_EQ(spokenValue(popUp).toStdString(), sensor.name);
     EXPECT_TRUE(has("Current temperature"));
+    EXPECT_EQ(spokenDescription(named<QWidget>(*page, "Current temperature")),
+              temperatureText(celsius, app.preferences().unit()));
 
     follow("smc.gone");
     EXPECT_EQ(spokenValue(popUp), "smc.gone");
