@@ -20,7 +20,8 @@ namespace kelvra {
 /// The socket that systemd's socket activation hands over. Throws `std::runtime_error` when there is none of our type.
 [[nodiscard]] FileDescriptor inheritedListeningSocket();
 
-/// The owner of the file at which a socket listens. Throws `std::runtime_error` for a socket without such a file.
+/// The owner of the file at which a socket listens, for a socket bound at that file's own path, as systemd binds one.
+/// Throws `std::runtime_error` for a socket without such a file.
 [[nodiscard]] uid_t listeningSocketOwner(int socket);
 
 /// None, with `errno` set, when nobody listens there. `EAGAIN` says that the listener's backlog stayed full for the

@@ -10,9 +10,12 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -62,8 +65,8 @@ protected:
 
     void startListening() { startListening(boundListeningSocket(path)); }
 
-    void startListening(FileDescriptor socket) {
-        listener.emplace(std::move(socket), ::getuid());
+    void startListening(FileDescriptor socket, uid_t user = ::getuid()) {
+        listener.emplace(std::move(socket), user);
         listening = listener->listen(
             "echo",
             fmt::format(R"(identifier "link-tests" and anchor apple generic and certificate leaf[subject.OU] = "{}")",
@@ -190,6 +193,46 @@ TEST_F(SocketLink, TakesFramesOnlyFromTheProcessThatWasChecked) {
     ASSERT_TRUE(isReadable(socket.get(), 20s));
     EXPECT_FALSE(receiveFrame(socket.get()));
     EXPECT_EQ(service.requests, 0);
+}
+
+TEST_F(SocketLink, ServesTheSocketsOwnerAndRootAndNobodyElse) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only root can connect as other users";
+    constexpr uid_t owner = 65534;
+    // Bound at its own path, as systemd binds the helper's, so that its address names the file.
+    const Path owned = temporary / "owned.socket";
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    sockaddr_un address{.sun_family = AF_UNIX};
+    ASSERT_LT(owned.string().size(), sizeof address.sun_path);
+    std::ranges::copy(owned.string(), address.sun_path);
+    ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(socket.get(), SOMAXCONN), 0);
+    ASSERT_EQ(::chown(owned.c_str(), owner, owner), 0);
+    const uid_t user = listeningSocketOwner(socket.get());
+    EXPECT_EQ(user, owner);
+    startListening(std::move(socket), user);
+    // Open to all, so that the listener alone decides.
+    for (const Path& passage : {temporary.path(), owned})
+        std::filesystem::permissions(passage, std::filesystem::perms(0777));
+
+    const auto isServedAs = [&](uid_t someone) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(someone) != 0 || ::setuid(someone) != 0)
+                ::_exit(2);
+            const FileDescriptor client = connectedSocket(owned);
+            const bool isServed = isReadable(client.get(), 20s) && receiveFrame(client.get()) &&
+                                  sendFrame(client.get(), {1, "hello"}) && isReadable(client.get(), 20s) &&
+                                  receiveFrame(client.get()).value_or(ReceivedFrame{}).frame.message == "hello";
+            ::_exit(isServed ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(isServedAs(owner));
+    EXPECT_TRUE(isServedAs(0));
+    EXPECT_FALSE(isServedAs(owner - 1));
 }
 
 } // namespace
