@@ -28,13 +28,25 @@ std::optional<AttributeReader::Numbers> AttributeReader::numbers(const std::vect
     std::unique_lock lock(shared_->mutex);
     if (shared_->isReading)
         return std::nullopt;
+    if (shared_->unclaimed == attributes) {
+        shared_->unclaimed.reset();
+        Numbers late = std::move(shared_->answer);
+        if (shared_->readingTime >= patience_)
+            ask(attributes);
+        return late;
+    }
+    ask(attributes);
+    if (!shared_->changed.wait_for(lock, patience_, [&] { return !shared_->isReading; }))
+        return std::nullopt;
+    shared_->unclaimed.reset();
+    return std::move(shared_->answer);
+}
+
+void AttributeReader::ask(const std::vector<std::string>& attributes) {
     shared_->request = attributes;
     shared_->isReading = true;
-    const std::uint64_t ticket = ++asked_;
+    shared_->unclaimed.reset();
     shared_->changed.notify_all();
-    if (!shared_->changed.wait_for(lock, patience_, [&] { return shared_->answered == ticket; }))
-        return std::nullopt;
-    return shared_->answer;
 }
 
 void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
@@ -43,16 +55,19 @@ void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
         shared->changed.wait(lock, [&] { return shared->request || shared->isStopping; });
         if (shared->isStopping)
             return;
-        const std::vector<std::string> attributes = std::move(*shared->request);
+        std::vector<std::string> attributes = std::move(*shared->request);
         shared->request.reset();
         lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
         Numbers values;
         values.reserve(attributes.size());
         for (const std::string& attribute : attributes)
             values.push_back(shared->attributes.number(attribute));
+        const auto readingTime = std::chrono::steady_clock::now() - start;
         lock.lock();
         shared->answer = std::move(values);
-        ++shared->answered;
+        shared->unclaimed = std::move(attributes);
+        shared->readingTime = readingTime;
         shared->isReading = false;
         shared->changed.notify_all();
     }

@@ -14,10 +14,6 @@ using Kind = HwmonChip::Kind;
 
 constexpr std::string_view runtimeStatus = "power/runtime_status";
 
-/// Far longer than any driver takes when all is well, and short enough that a reading held up now and then goes
-/// unnoticed.
-constexpr std::chrono::milliseconds inputPatience = 250ms;
-
 // Snapshots come a second apart or more, so each gets a round of its own, and handing the reads to the chip's thread
 // costs once a snapshot rather than once a channel.
 constexpr Seconds roundLifetime = 500ms;
@@ -81,7 +77,8 @@ std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const 
 
 HwmonChip::HwmonChip(const Path& folder, const Clock& clock)
     : clock_(clock), folder_(folder), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
-      inputs_(attributes_.path(), inputPatience), name_(nameOf(folder, device_)), kind_(kindOf(name_, device_.path())),
+      inputs_(attributes_.path(), AttributeReader::usualPatience), name_(nameOf(folder, device_)),
+      kind_(kindOf(name_, device_.path())),
       canSleep_((kind_ == Kind::graphics || kind_ == Kind::drive) && device_.has(runtimeStatus)) {}
 
 std::vector<std::string> HwmonChip::channels(std::string_view type) const {
