@@ -77,7 +77,7 @@ std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const 
 
 HwmonChip::HwmonChip(const Path& folder, const Clock& clock)
     : clock_(clock), folder_(folder), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
-      inputs_(attributes_.path(), AttributeReader::usualPatience), name_(nameOf(folder, device_)),
+      reader_(attributes_.path(), AttributeReader::usualPatience), name_(nameOf(folder, device_)),
       kind_(kindOf(name_, device_.path())),
       canSleep_((kind_ == Kind::graphics || kind_ == Kind::drive) && device_.has(runtimeStatus)) {}
 
@@ -93,30 +93,35 @@ std::string HwmonChip::label(const std::string& channel) const {
 }
 
 std::optional<double> HwmonChip::input(const std::string& channel) {
+    return number(channel + "_input");
+}
+
+std::optional<double> HwmonChip::number(const std::string& attribute) {
     if (isAsleep())
         return std::nullopt;
     const Instant now = clock_.uptime();
     if (!latest_ || now - latest_->time >= (kind_ == Kind::drive ? driveRest : roundLifetime))
-        latest_ = Round{.time = now, .values = read(wantedChannels_)};
-    if (!latest_->values.contains(channel)) {
+        latest_ = Round{.time = now, .values = read(wantedAttributes_)};
+    if (!latest_->values.contains(attribute)) {
         // It joins the rounds from now on, and is read alone this once.
-        wantedChannels_.push_back(channel);
-        latest_->values.merge(read({channel}));
+        wantedAttributes_.push_back(attribute);
+        latest_->values.merge(read({attribute}));
     }
-    return latest_->values.find(channel)->second;
+    return latest_->values.find(attribute)->second;
 }
 
-HwmonChip::Values HwmonChip::read(const std::vector<std::string>& channels) {
-    if (channels.empty())
+bool HwmonChip::write(const std::string& attribute, std::int64_t value) {
+    latest_.reset();
+    return attributes_.write(attribute, value);
+}
+
+HwmonChip::Values HwmonChip::read(const std::vector<std::string>& attributes) {
+    if (attributes.empty())
         return {};
-    std::vector<std::string> attributes;
-    attributes.reserve(channels.size());
-    for (const std::string& channel : channels)
-        attributes.push_back(channel + "_input");
-    const auto numbers = inputs_.numbers(attributes);
+    const auto numbers = reader_.numbers(attributes);
     Values values;
-    for (std::size_t index = 0; index < channels.size(); ++index)
-        values.emplace(channels[index], numbers ? (*numbers)[index] : std::nullopt);
+    for (std::size_t index = 0; index < attributes.size(); ++index)
+        values.emplace(attributes[index], numbers ? (*numbers)[index] : std::nullopt);
     return values;
 }
 

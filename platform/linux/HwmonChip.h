@@ -45,28 +45,32 @@ public:
     /// so a value may be half a second old, and a drive's some seconds. A driver that is slow to answer gives none
     /// until it has answered.
     [[nodiscard]] std::optional<double> input(const std::string& channel);
+    /// As `input`, for any attribute that the driver answers from the device, such as a fan's limits.
+    [[nodiscard]] std::optional<double> number(const std::string& attribute);
+    /// As `SysfsFolder::write`. What is read next comes from the device, not from the round before.
+    [[nodiscard]] bool write(const std::string& attribute, std::int64_t value);
 
 private:
     using Values = std::map<std::string, std::optional<double>, std::less<>>;
 
-    /// The values of every channel that was asked for, read together.
+    /// The values of every attribute that was asked for, read together.
     struct Round {
         Instant time;
         Values values;
     };
 
     [[nodiscard]] bool isAsleep();
-    [[nodiscard]] Values read(const std::vector<std::string>& channels);
+    [[nodiscard]] Values read(const std::vector<std::string>& attributes);
 
     const Clock& clock_;
     Path folder_;
     SysfsFolder device_;
     SysfsFolder attributes_;
-    AttributeReader inputs_;
+    AttributeReader reader_;
     std::string name_;
     Kind kind_;
     bool canSleep_;
-    std::vector<std::string> wantedChannels_;
+    std::vector<std::string> wantedAttributes_;
     std::optional<Round> latest_;
 };
 

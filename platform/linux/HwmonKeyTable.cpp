@@ -57,11 +57,11 @@ void HwmonKeyTable::addFans() {
             add({fanKey(index, "Ac")},
                 {[chip, channel = fmt::format("fan{}", number)] { return chip->input(channel); }});
             if (isAppleSMC(chip) && chip->attributes().has(fmt::format("fan{}_manual", number))) {
-                addDrivenFan(index, chip->attributes(), number);
+                addDrivenFan(index, chip, number);
                 continue;
             }
             if (chip->name() == "macsmc_hwmon")
-                addLimits(index, chip->attributes(), number);
+                addLimits(index, chip, number);
             // It was never taken, so handing it back succeeds.
             add({fanKey(index, "Md"), Type::ui8}, {[] { return 0; }, [](double mode) { return mode == 0; }});
         }
@@ -69,29 +69,25 @@ void HwmonKeyTable::addFans() {
     add({"FNum", Type::ui8}, {[count] { return count; }});
 }
 
-void HwmonKeyTable::addLimits(int index, SysfsFolder& attributes, int number) {
-    const auto reader = [&](const std::string& name) {
-        return [&attributes, name] { return attributes.number(name); };
-    };
+void HwmonKeyTable::addLimits(int index, const std::shared_ptr<HwmonChip>& chip, int number) {
+    const auto reader = [&](const std::string& name) { return [chip, name] { return chip->number(name); }; };
     add({fanKey(index, "Mn")}, {reader(fmt::format("fan{}_min", number))});
     add({fanKey(index, "Mx")}, {reader(fmt::format("fan{}_max", number))});
 }
 
-void HwmonKeyTable::addDrivenFan(int index, SysfsFolder& attributes, int number) {
+void HwmonKeyTable::addDrivenFan(int index, const std::shared_ptr<HwmonChip>& chip, int number) {
     // applesmc's own names: the target in rpm, and a mode of 1 for manual and 0 for automatic.
     const std::string target = fmt::format("fan{}_output", number);
     const std::string mode = fmt::format("fan{}_manual", number);
-    const auto readTarget = [&attributes, target] { return attributes.number(target); };
-    const auto writeTarget = [&attributes, target](double rpm) {
-        return attributes.write(target, roundedToInteger(rpm));
-    };
-    const auto readMode = [&attributes, mode]() -> std::optional<double> {
-        const auto value = attributes.number(mode);
+    const auto readTarget = [chip, target] { return chip->number(target); };
+    const auto writeTarget = [chip, target](double rpm) { return chip->write(target, roundedToInteger(rpm)); };
+    const auto readMode = [chip, mode]() -> std::optional<double> {
+        const auto value = chip->number(mode);
         return value == 0 || value == 1 ? value : std::nullopt;
     };
-    const auto writeMode = [&attributes, mode](double value) { return attributes.write(mode, value == 1 ? 1 : 0); };
+    const auto writeMode = [chip, mode](double value) { return chip->write(mode, value == 1 ? 1 : 0); };
 
-    addLimits(index, attributes, number);
+    addLimits(index, chip, number);
     add({fanKey(index, "Tg")}, {readTarget, writeTarget});
     add({fanKey(index, "Md"), Type::ui8}, {readMode, writeMode});
 }

@@ -29,8 +29,8 @@ private:
 
     void add(Key key, Value value);
     void addFans();
-    void addLimits(int index, SysfsFolder& attributes, int number);
-    void addDrivenFan(int index, SysfsFolder& attributes, int number);
+    void addLimits(int index, const std::shared_ptr<HwmonChip>& chip, int number);
+    void addDrivenFan(int index, const std::shared_ptr<HwmonChip>& chip, int number);
     void addSystemPower();
 
     Path root_;

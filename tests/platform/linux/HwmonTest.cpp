@@ -433,6 +433,40 @@ TEST(Hwmon, AReadThatNeverReturnsCostsOnlyTheReadingsOfItsChip) {
     EXPECT_EQ(laptop.snapshot().reading("smc.TC1C").value().celsius, 61);
 }
 
+TEST(Hwmon, AFanAttributeThatNeverAnswersCostsOnlyTheReadingsOfItsChip) {
+    const auto hasGraphicsFan = [](const HardwareSnapshot& snapshot) {
+        return std::ranges::any_of(snapshot.fans, [](const FanStatus& fan) { return fan.currentRPM == 1100; });
+    };
+    const auto hasDrive = [](const HardwareSnapshot& snapshot) { return snapshot.reading("smc.TH01").has_value(); };
+    const struct {
+        void (*build)(const FakeSystem&);
+        const char* stuck;
+        std::function<bool(const HardwareSnapshot&)> hasOtherChip;
+    } cases[] = {
+        {[](const FakeSystem& system) { (void)buildIntelMac(system); }, "hwmon2/device/fan1_min", hasGraphicsFan},
+        {[](const FakeSystem& system) { (void)buildIntelMac(system); }, "hwmon2/device/fan2_max", hasGraphicsFan},
+        {[](const FakeSystem& system) { (void)buildIntelMac(system); }, "hwmon2/device/fan1_output", hasGraphicsFan},
+        {[](const FakeSystem& system) { (void)buildIntelMac(system); }, "hwmon2/device/fan2_manual", hasGraphicsFan},
+        {buildAppleSiliconMac, "hwmon1/fan1_min", hasDrive},
+        {buildAppleSiliconMac, "hwmon1/fan1_max", hasDrive},
+    };
+    for (const auto& [build, stuckFile, hasOtherChip] : cases) {
+        SCOPED_TRACE(stuckFile);
+        Machine mac;
+        build(mac.system);
+        const Path stuck = mac.system.root() / "sys/class/hwmon" / stuckFile;
+        std::filesystem::remove(stuck);
+        ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
+
+        HardwareSnapshot snapshot;
+        EXPECT_LT(timeOf([&] { snapshot = mac.snapshot(); }), 1s);
+        EXPECT_TRUE(hasOtherChip(snapshot));
+        mac.clock.advance(1s);
+        EXPECT_LT(timeOf([&] { snapshot = mac.snapshot(); }), 200ms);
+        EXPECT_TRUE(hasOtherChip(snapshot));
+    }
+}
+
 TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {
     Machine mac;
     buildAppleSiliconMac(mac.system);
