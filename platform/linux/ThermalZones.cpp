@@ -19,7 +19,8 @@ ThermalState ThermalZones::state() const {
 
     ThermalState worst = ThermalState::nominal;
     for (Zone& zone : *zones_) {
-        const auto millidegrees = zone.attributes.number("temp");
+        const auto temperature = zone.temperature->numbers({"temp"});
+        const auto millidegrees = temperature ? temperature->front() : std::nullopt;
         for (const Trip& trip : zone.trips) {
             if (millidegrees >= trip.millidegrees)
                 worst = std::max(worst, trip.state);
@@ -50,7 +51,8 @@ std::vector<ThermalZones::Zone> ThermalZones::zonesWithTrips() const {
     for (const std::string& entry : entryNames(classFolder)) {
         SysfsFolder zone(classFolder / entry);
         if (auto trips = tripsOf(zone); !trips.empty() && zone.constant("mode") != "disabled")
-            zones.push_back({std::move(zone), std::move(trips)});
+            zones.push_back(
+                {std::make_unique<AttributeReader>(zone.path(), AttributeReader::usualPatience), std::move(trips)});
     }
     return zones;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ThermalPressure.h"
-#include "platform/linux/SysfsFolder.h"
+#include "platform/linux/AttributeReader.h"
 
 #include <mutex>
 
@@ -22,7 +22,8 @@ private:
     };
 
     struct Zone {
-        SysfsFolder attributes;
+        /// Its temperature may come from an embedded controller that is slow to answer, or never does.
+        std::unique_ptr<AttributeReader> temperature;
         std::vector<Trip> trips;
     };
 

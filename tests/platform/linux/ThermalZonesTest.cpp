@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kelvra {
 namespace {
 
@@ -27,6 +29,27 @@ TEST(ThermalZones, JudgesByTheWorstTripPointThatIsInUse) {
     for (const auto& [millidegrees, state] : steps) {
         system.set("sys/class/thermal/thermal_zone0", {{"temp", millidegrees}});
         EXPECT_EQ(rawValue(zones.state()), state) << millidegrees;
+    }
+}
+
+TEST(ThermalZones, AZoneWhoseTemperatureNeverComesCostsOnlyItsOwnJudgement) {
+    const FakeSystem system;
+    // An ACPI zone reads its temperature from the embedded controller; a processor's comes from its own sensor.
+    system.set(
+        "sys/class/thermal/thermal_zone0",
+        {{"type", "acpitz"}, {"mode", "enabled"}, {"trip_point_0_type", "critical"}, {"trip_point_0_temp", "110000"}});
+    system.set("sys/class/thermal/thermal_zone1", {{"type", "x86_pkg_temp"},
+                                                   {"temp", "96000"},
+                                                   {"trip_point_0_type", "passive"},
+                                                   {"trip_point_0_temp", "95000"}});
+    const Path stuck = system.root() / "sys/class/thermal/thermal_zone0/temp";
+    ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
+    const ThermalZones zones(system.root());
+
+    for (const auto patience : {1000ms, 200ms}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(zones.state(), ThermalState::serious);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, patience);
     }
 }
 
