@@ -5,7 +5,17 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace kelvra {
+
+namespace {
+
+/// From the moment that the app is told to quit, and with the fans' hand-back.
+constexpr std::chrono::milliseconds quitPatience{2000};
+
+} // namespace
 
 KelvraApp::KelvraApp(const Platform& platform, const QString& title)
     : theme_(platform.appearance), model_(platform), viewState_(platform.defaults),
@@ -26,8 +36,21 @@ std::unique_ptr<QWidget> KelvraApp::makeSettingsWindow() {
 }
 
 int runApp(const Platform& platform, const QString& title) {
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    // Before the app's own, so that the hand-back counts.
+    const Subscription quitting = platform.application.onWillTerminate(
+        [&deadline] { deadline = std::chrono::steady_clock::now() + quitPatience; });
     KelvraApp app(platform, title);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (!deadline)
+        deadline = std::chrono::steady_clock::now() + quitPatience;
+    // The fans are back and everything is saved by now. A driver that does not answer would otherwise keep the app
+    // running until it did, and what is left to do at exit is the kernel's: closing files and the helper's connection.
+    if (!app.model().finishesReadingBy(*deadline)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace kelvra

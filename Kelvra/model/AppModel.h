@@ -32,6 +32,11 @@ public:
     void start();
     /// Ends the loop, hands the fans back (which may block briefly) and saves the insights.
     void shutdown();
+    /// Whether the hardware has answered what it was asked by the deadline. Until it has, it holds a thread that the
+    /// model would have to wait for when it goes. Only for the real app, whose actors have threads of their own.
+    [[nodiscard]] bool finishesReadingBy(std::chrono::steady_clock::time_point deadline) {
+        return monitor_.finishesBy(deadline);
+    }
 
     [[nodiscard]] const Platform& platform() const { return platform_; }
     [[nodiscard]] Preferences& preferences() { return preferences_; }

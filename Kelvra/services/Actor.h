@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <exception>
+#include <future>
 #include <type_traits>
 
 namespace kelvra {
@@ -34,6 +35,15 @@ public:
             return std::invoke(operation, object, arguments...);
         };
         return perform(std::move(work));
+    }
+
+    /// Whether the calls that were made have finished by the deadline, for a process that is about to end: the object
+    /// may be held up in the system. Only for a queue on a thread of its own.
+    [[nodiscard]] bool finishesBy(std::chrono::steady_clock::time_point deadline) {
+        const auto finished = std::make_shared<std::promise<void>>();
+        const std::future<void> done = finished->get_future();
+        queue_->post([finished] { finished->set_value(); });
+        return done.wait_until(deadline) == std::future_status::ready;
     }
 
 private:

@@ -86,5 +86,16 @@ TEST_F(RealActor, FinishesItsCallsButAbandonsTheCallersWhenDestroyed) {
     EXPECT_TRUE(answers.empty());
 }
 
+TEST_F(RealActor, SaysWhetherItsCallsFinishBeforeADeadlineWithoutWaitingPastIt) {
+    std::promise<void> release;
+    const auto held = actor->call([released = release.get_future().share()](Journal&) { released.wait(); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(actor->finishesBy(start + 100ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+
+    release.set_value();
+    EXPECT_TRUE(actor->finishesBy(std::chrono::steady_clock::now() + 20s));
+}
+
 } // namespace
 } // namespace kelvra
