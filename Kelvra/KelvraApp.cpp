@@ -12,8 +12,9 @@ namespace kelvra {
 
 namespace {
 
-/// From the moment that the app is told to quit, and with the fans' hand-back.
-constexpr std::chrono::milliseconds quitPatience{2000};
+/// From the moment that the app is told to quit, with the fans' hand-back, and short of the two seconds that a quit
+/// may take, so that what is left of it fits too.
+constexpr std::chrono::milliseconds quitPatience{1500};
 
 } // namespace
 
