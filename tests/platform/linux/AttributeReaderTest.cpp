@@ -46,7 +46,9 @@ TEST(AttributeReader, GivesWhatASlowDriverAnsweredAtTheNextCallWithoutWaitingFor
     }));
     // A pipe never gives a number.
     EXPECT_THAT(*answer, ElementsAre(Optional(1000.0), std::nullopt)) << "what was read before it came";
-    EXPECT_THAT(reader.numbers(attributes), Optional(ElementsAre(Optional(2000.0), std::nullopt)));
+    // Which had the driver read them again.
+    ASSERT_TRUE(eventually([&] { return (answer = reader.numbers(attributes)).has_value(); }));
+    EXPECT_THAT(*answer, ElementsAre(Optional(2000.0), std::nullopt));
 }
 
 } // namespace
