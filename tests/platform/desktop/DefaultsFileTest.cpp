@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
+
 namespace kelvra {
 namespace {
 
@@ -94,27 +97,34 @@ TEST_F(DefaultsFileTest, NeverOverwritesAFileThatCannotBeSetAside) {
     EXPECT_EQ(readFile(setAside), "earlier");
 }
 
-TEST_F(DefaultsFileTest, NeverOverwritesAFileThatCannotBeRead) {
-    // Permissions would not stop root.
+TEST_F(DefaultsFileTest, NeverOverwritesAFileThatCannotBeReadOrIsNoFile) {
     std::filesystem::create_directories(file.parent_path());
-    std::filesystem::create_symlink(folder / "unmounted/defaults.json", file);
-    DefaultsFile defaults = open();
-    EXPECT_EQ(defaults.unsavableFile(), file.string());
-    defaults.set("unit", "celsius");
-    defaults.synchronize();
-    EXPECT_EQ(defaults.get<std::string>("unit"), "celsius");
-    EXPECT_TRUE(std::filesystem::is_symlink(file));
-    EXPECT_THAT(log.takeMessages(), ElementsAre(HasSubstr("will not be saved")));
-}
-
-TEST_F(DefaultsFileTest, NeverOverwritesWhatIsNoFile) {
-    const NamedPipe pipe(file);
-    DefaultsFile defaults = open();
-    defaults.set("unit", "celsius");
-    defaults.synchronize();
-    EXPECT_EQ(defaults.get<std::string>("unit"), "celsius");
-    EXPECT_TRUE(std::filesystem::is_fifo(file));
-    EXPECT_THAT(log.takeMessages(), ElementsAre(HasSubstr("will not be saved")));
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<void>()> makeInPlace;
+        bool (*isStillThere)(const Path&);
+    } cases[] = {
+        // Permissions would not stop root.
+        {"a link to an unmounted folder",
+         [&] {
+             std::filesystem::create_symlink(folder / "unmounted/defaults.json", file);
+             return std::shared_ptr<void>();
+         },
+         [](const Path& path) { return std::filesystem::is_symlink(path); }},
+        {"a named pipe", [&] { return std::make_shared<NamedPipe>(file); },
+         [](const Path& path) { return std::filesystem::is_fifo(path); }},
+    };
+    for (const auto& [what, makeInPlace, isStillThere] : cases) {
+        const auto inPlace = makeInPlace();
+        DefaultsFile defaults = open();
+        EXPECT_EQ(defaults.unsavableFile(), file.string()) << what;
+        defaults.set("unit", "celsius");
+        defaults.synchronize();
+        EXPECT_EQ(defaults.get<std::string>("unit"), "celsius") << what;
+        EXPECT_TRUE(isStillThere(file)) << what;
+        EXPECT_THAT(log.takeMessages(), ElementsAre(HasSubstr("will not be saved"))) << what;
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(DefaultsFileTest, RemovesTheDraftOfASaveThatWasKilled) {
