@@ -1,5 +1,7 @@
 #include "platform/linux/AttributeReader.h"
 
+#include "support/Numbers.h"
+
 namespace kelvra {
 
 AttributeReader::AttributeReader(Path folder, std::chrono::milliseconds patience)
@@ -21,28 +23,57 @@ AttributeReader::~AttributeReader() {
         thread_.join();
 }
 
+std::optional<AttributeReader::Texts> AttributeReader::texts(const std::vector<std::string>& attributes) {
+    ask(attributes);
+    return answer(std::chrono::steady_clock::now() + patience_);
+}
+
 std::optional<AttributeReader::Numbers> AttributeReader::numbers(const std::vector<std::string>& attributes) {
+    const auto texts = this->texts(attributes);
+    if (!texts)
+        return std::nullopt;
+    Numbers numbers;
+    numbers.reserve(texts->size());
+    for (const auto& text : *texts)
+        numbers.push_back(parseNumber<std::int64_t>(text.value_or("")));
+    return numbers;
+}
+
+void AttributeReader::ask(const std::vector<std::string>& attributes) {
     if (!thread_.joinable())
         thread_ = std::thread(serve, shared_);
 
-    std::unique_lock lock(shared_->mutex);
+    const std::uint64_t call = ++calls_;
+    ready_.reset();
+    awaitsThread_ = false;
+    const std::scoped_lock lock(shared_->mutex);
     if (shared_->isReading)
-        return std::nullopt;
-    if (shared_->unclaimed == attributes) {
+        return;
+    if (shared_->unclaimed == attributes && requestingCall_ + 1 == call) {
         shared_->unclaimed.reset();
-        Numbers late = std::move(shared_->answer);
-        if (shared_->readingTime >= patience_)
-            ask(attributes);
-        return late;
+        ready_ = std::move(shared_->answer);
+        if (shared_->readingTime >= patience_) {
+            requestingCall_ = call;
+            request(attributes);
+        }
+        return;
     }
-    ask(attributes);
-    if (!shared_->changed.wait_for(lock, patience_, [&] { return !shared_->isReading; }))
+    requestingCall_ = call;
+    request(attributes);
+    awaitsThread_ = true;
+}
+
+std::optional<AttributeReader::Texts> AttributeReader::answer(std::chrono::steady_clock::time_point deadline) {
+    if (!std::exchange(awaitsThread_, false))
+        return std::exchange(ready_, std::nullopt);
+    std::unique_lock lock(shared_->mutex);
+    if (!shared_->changed.wait_until(lock, deadline, [&] { return !shared_->isReading; }))
         return std::nullopt;
     shared_->unclaimed.reset();
     return std::move(shared_->answer);
 }
 
-void AttributeReader::ask(const std::vector<std::string>& attributes) {
+void AttributeReader::request(const std::vector<std::string>& attributes) {
     shared_->request = attributes;
     shared_->isReading = true;
     shared_->unclaimed.reset();
@@ -59,10 +90,10 @@ void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
         shared->request.reset();
         lock.unlock();
         const auto start = std::chrono::steady_clock::now();
-        Numbers values;
+        Texts values;
         values.reserve(attributes.size());
         for (const std::string& attribute : attributes)
-            values.push_back(shared->attributes.number(attribute));
+            values.push_back(shared->attributes.text(attribute));
         const auto readingTime = std::chrono::steady_clock::now() - start;
         lock.lock();
         shared->answer = std::move(values);

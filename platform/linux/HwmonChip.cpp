@@ -112,6 +112,7 @@ std::optional<double> HwmonChip::number(const std::string& attribute) {
 
 bool HwmonChip::write(const std::string& attribute, std::int64_t value) {
     latest_.reset();
+    reader_.forget();
     return attributes_.write(attribute, value);
 }
 

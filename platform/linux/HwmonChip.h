@@ -43,11 +43,12 @@ public:
     [[nodiscard]] std::string label(const std::string& channel) const;
     /// In the kernel's unit. A sleeping device is left asleep and gives none. The chip's channels are read together,
     /// so a value may be half a second old, and a drive's some seconds. A driver that is slow to answer gives none
-    /// until it has answered.
+    /// until it has answered, and then what it answered to the round before, never to an older one.
     [[nodiscard]] std::optional<double> input(const std::string& channel);
     /// As `input`, for any attribute that the driver answers from the device, such as a fan's limits.
     [[nodiscard]] std::optional<double> number(const std::string& attribute);
-    /// As `SysfsFolder::write`. What is read next comes from the device, not from the round before.
+    /// As `SysfsFolder::write`. What is read next comes from the device, not from the round before, nor from a read
+    /// that was held up before the write.
     [[nodiscard]] bool write(const std::string& attribute, std::int64_t value);
 
 private:
