@@ -48,6 +48,7 @@ void FanControlEngine::publish(T& property, std::type_identity_t<T> value) {
 }
 
 void FanControlEngine::update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done) {
+    ++snapshotsSinceCommand_;
     if (!isActive() || !isHeldFanMissing(snapshot)) {
         decide(settings, snapshot, std::move(done));
         return;
@@ -87,6 +88,12 @@ void FanControlEngine::leaveToSystem(const SystemControl& decision, const Hardwa
     // Once the engine's own hand-back has gone through, a manual fan is somebody else's, and macOS is not in control.
     if ((!mayBeControlling_ || !commander_.canControlFans()) &&
         std::ranges::any_of(snapshot.fans, &FanStatus::isManual)) {
+        // A slow driver's reading may have been asked for by the snapshot before, so the first one after a command
+        // or a hand-back may show the fans as they were before it.
+        if (snapshotsSinceCommand_ < 2) {
+            done();
+            return;
+        }
         publish(state_, Failed{heldElsewhere});
         reclaimFans(snapshot.date, std::move(done));
         return;
@@ -103,6 +110,7 @@ void FanControlEngine::reclaimFans(Date now, Done done) {
         return;
     }
     lastReclaim_ = now;
+    snapshotsSinceCommand_ = 0;
     // The state stays as it is until a snapshot reads every fan as automatic.
     commander_.restoreSystemControl(lifetime_.guarding([done = std::move(done)](const auto&) { done(); }));
 }
@@ -149,6 +157,7 @@ void FanControlEngine::commandNextFan(const std::shared_ptr<Round>& round) {
     mayBeControlling_ = true;
     heldFans_.insert(fan.index);
     ++commandsSent_;
+    snapshotsSinceCommand_ = 0;
     commander_.setTarget(fan.rpmForSpeed(round->speed), fan.index,
                          lifetime_.guarding([this, round](const auto& failure) { commandAnswered(round, failure); }));
 }
@@ -174,6 +183,7 @@ void FanControlEngine::handBack(State onSuccess, State onFailure, Done done) {
         done();
         return;
     }
+    snapshotsSinceCommand_ = 0;
     commander_.restoreSystemControl(lifetime_.guarding(
         [this, generation = generation_, commandsSent = commandsSent_, onSuccess = std::move(onSuccess),
          onFailure = std::move(onFailure), done = std::move(done)](const std::optional<std::string>& failure) {

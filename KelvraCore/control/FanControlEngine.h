@@ -62,7 +62,8 @@ public:
 
     /// One tick. Does nothing while suspended. A held fan that is missing from the snapshot first has all fans handed
     /// back; beyond that, a snapshot without fans is ignored. While the fans are left to the system, one that the
-    /// snapshot reads as manual is handed back again, every `reclaimInterval` at most.
+    /// snapshot reads as manual is handed back again, every `reclaimInterval` at most, but not from the snapshot right
+    /// after a command or a hand-back, which may hold readings from before it.
     void update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
     /// Hands the fans back and ignores updates until `resume`. An update in flight sends and publishes nothing more.
     void suspend(Done done);
@@ -109,6 +110,8 @@ private:
     /// Counts the interruptions by sleep and quit.
     std::uint64_t generation_ = 0;
     std::uint64_t commandsSent_ = 0;
+    /// Counts the updates since a command or a hand-back last went out.
+    std::uint64_t snapshotsSinceCommand_ = 2;
     Lifetime lifetime_;
 };
 

@@ -17,8 +17,9 @@ public:
     [[nodiscard]] const Hardware& hardware() const { return hardware_; }
     [[nodiscard]] bool hasSMC() const { return smc_ != nullptr; }
 
-    /// The first one also discovers the sensors, and so does one that finds a sensor that gave no value before. The
-    /// battery's values may be up to five seconds old.
+    /// The first one also discovers the sensors, and so does one that finds a sensor that gave no value before. A slow
+    /// driver's values may have been asked for by the snapshot before, never by an earlier one; the battery's may be up
+    /// to five seconds old.
     [[nodiscard]] HardwareSnapshot snapshot(Date date);
     /// Searches for sensors anew, which the monitor does by itself only for those that gave no value.
     const std::vector<Sensor>& discover();

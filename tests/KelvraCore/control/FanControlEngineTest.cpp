@@ -190,13 +190,23 @@ TEST_F(FanControlEngineTest, HandsBackAFanThatSomebodyElseHoldsEveryFiveSecondsA
     ASSERT_THAT(tick(CoolingMode::automatic), ElementsAre("restore"));
     snapshot.fans[1].isManual = true;
 
-    // Seconds since the start, and what the tick sends.
-    const std::pair<double, std::vector<std::string>> ticks[] = {{1, {"restore"}}, {2, {}}, {5.9, {}},
-                                                                 {6, {"restore"}}, {7, {}}, {3, {"restore"}}};
-    for (const auto& [seconds, expected] : ticks) {
+    // Seconds since the start, what the tick sends and the state after it. The snapshot right after a hand-back may
+    // read the fans as they were before it.
+    const struct {
+        double seconds;
+        std::vector<std::string> sent;
+        Engine::State state;
+    } ticks[] = {{1, {}, withSystem},
+                 {2, {"restore"}, heldElsewhere},
+                 {3, {}, heldElsewhere},
+                 {6.9, {}, heldElsewhere},
+                 {7, {"restore"}, heldElsewhere},
+                 {8, {}, heldElsewhere},
+                 {3, {"restore"}, heldElsewhere}};
+    for (const auto& [seconds, sent, state] : ticks) {
         snapshot.date = dateFromReferenceSeconds(1000 + seconds);
-        EXPECT_EQ(tick(CoolingMode::automatic), expected) << seconds;
-        EXPECT_EQ(engine.state(), heldElsewhere) << seconds;
+        EXPECT_EQ(tick(CoolingMode::automatic), sent) << seconds;
+        EXPECT_EQ(engine.state(), state) << seconds;
     }
 
     commander.isReady = false;
@@ -215,6 +225,9 @@ TEST_F(FanControlEngineTest, AFanThatItHeldItselfIsNoStrangersAfterASwitchToAuto
     for (FanStatus& fan : snapshot.fans)
         fan.isManual = true;
     EXPECT_THAT(tick(CoolingMode::automatic), ElementsAre("restore"));
+    EXPECT_EQ(engine.state(), withSystem);
+    // A slow controller's reading from before the hand-back.
+    EXPECT_THAT(tick(CoolingMode::automatic), IsEmpty());
     EXPECT_EQ(engine.state(), withSystem);
 }
 

@@ -117,6 +117,9 @@ TEST_F(FanControl, InAutomaticTakesTheFansBackFromAStrangerAndSaysThatTheyAreHel
         stranger->sendAndWait(encodeRequest(SetTargetRequest{6000, fan}), 60s);
     ASSERT_THAT(heldFans(), ElementsAre(6000, 6000));
 
+    // The snapshot right after Kelvra's own hand-back may read the fans as they were before it, so it judges none.
+    tick(CoolingMode::automatic);
+    EXPECT_THAT(heldFans(), ElementsAre(6000, 6000));
     tick(CoolingMode::automatic);
     EXPECT_THAT(heldFans(), IsEmpty());
     EXPECT_EQ(engine.state(),
