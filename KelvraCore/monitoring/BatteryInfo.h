@@ -4,8 +4,23 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kelvra {
+
+/// One of several batteries that the machine counts as one.
+struct BatteryPart {
+    std::string name;
+    /// In 0…1, like the next.
+    double charge = 0;
+    double health = 0;
+    std::optional<std::int64_t> cycleCount;
+    /// In watts, negative while discharging.
+    std::optional<double> power;
+
+    bool operator==(const BatteryPart&) const = default;
+};
 
 struct BatteryInfo {
     enum class Condition { normal, serviceRecommended };
@@ -33,6 +48,8 @@ struct BatteryInfo {
     std::optional<std::int64_t> adapterWatts;
     /// Until full while charging, until empty on battery.
     std::optional<std::int64_t> minutesRemaining;
+    /// Those that this one stands for, by name, where there are several.
+    std::vector<BatteryPart> parts;
 
     /// The share of the design capacity that is left. A new battery may exceed 1.
     [[nodiscard]] double health() const;

@@ -119,6 +119,15 @@ std::optional<BatteryInfo> BatteryReader::parse(const PropertyDictionary& proper
         .adapterWatts = values.adapterWatts(),
     };
     battery.minutesRemaining = values.minutesRemaining(battery);
+    if (const auto* parts = findProperty<PropertyDictionary>(properties, "Batteries"))
+        for (const auto& [name, property] : *parts)
+            if (const auto* description = std::get_if<PropertyDictionary>(&property))
+                if (const auto part = parse(*description))
+                    battery.parts.push_back({.name = name,
+                                             .charge = part->charge,
+                                             .health = part->health(),
+                                             .cycleCount = part->cycleCount,
+                                             .power = part->power()});
     return battery;
 }
 

@@ -113,6 +113,12 @@ void writeBattery(ReportText& report, const BatteryInfo& battery) {
         report.row("Battery power", fmt::format("{:+.1f} W", *watts));
     if (battery.adapterWatts)
         report.row("Adapter", fmt::format("{} W", *battery.adapterWatts));
+    for (const BatteryPart& part : battery.parts)
+        report.row(part.name, fmt::format("{}%, health {}%, {}{}", roundedToInteger(part.charge * 100),
+                                          roundedToInteger(part.health * 100),
+                                          part.cycleCount ? fmt::format("{} cycles", *part.cycleCount)
+                                                          : std::string("cycles not reported"),
+                                          part.power ? fmt::format(", {:+.1f} W", *part.power) : ""));
 }
 
 void writePower(ReportText& report, const HardwareSnapshot& snapshot) {

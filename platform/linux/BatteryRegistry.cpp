@@ -9,6 +9,7 @@ namespace kelvra {
 namespace {
 
 using Quantity = std::optional<double>;
+using Supply = SupplyList::Supply;
 
 Quantity scaled(Quantity quantity, double factor) {
     return quantity ? Quantity(*quantity * factor) : std::nullopt;
@@ -19,7 +20,7 @@ Quantity divided(Quantity dividend, Quantity divisor) {
 }
 
 /// Drivers write 0 for what they do not know.
-Quantity firstPositive(SysfsFolder& battery, std::initializer_list<std::string_view> attributes) {
+Quantity firstPositive(const Supply& battery, std::initializer_list<std::string_view> attributes) {
     for (const std::string_view attribute : attributes)
         if (const Quantity value = battery.number(attribute); value > 0)
             return value;
@@ -33,7 +34,7 @@ struct Capacities {
     Quantity now;
 };
 
-Capacities capacitiesOf(SysfsFolder& battery) {
+Capacities capacitiesOf(const Supply& battery) {
     const auto read = [&](const std::string& measure, Quantity unitsPerMilliampHour) {
         return Capacities{.design = divided(battery.number(measure + "_full_design"), unitsPerMilliampHour),
                           .full = divided(battery.number(measure + "_full"), unitsPerMilliampHour),
@@ -52,7 +53,7 @@ Capacities capacitiesOf(SysfsFolder& battery) {
 }
 
 /// Without a direction, on whose sign drivers disagree.
-Quantity milliampsOf(SysfsFolder& battery, Quantity millivolts) {
+Quantity milliampsOf(const Supply& battery, Quantity millivolts) {
     Quantity milliamps = scaled(battery.number("current_now"), 1e-3);
     if (!milliamps)
         milliamps = divided(battery.number("power_now"), millivolts);
@@ -70,7 +71,7 @@ Quantity difference(Quantity minuend, Quantity subtrahend) {
     return minuend && subtrahend ? Quantity(*minuend - *subtrahend) : std::nullopt;
 }
 
-Hours hoursAtPresentFlow(SysfsFolder& battery, const Capacities& capacities, Quantity milliamps) {
+Hours hoursAtPresentFlow(const Supply& battery, const Capacities& capacities, Quantity milliamps) {
     const Quantity energy = battery.number("energy_now");
     if (const Quantity power = battery.number("power_now"); energy && power) {
         const Quantity watts = std::abs(*power);
@@ -89,7 +90,7 @@ void put(PropertyDictionary& properties, const char* key, Quantity quantity) {
         properties[key] = roundedToInteger(*quantity);
 }
 
-PropertyDictionary describe(SysfsFolder& battery) {
+PropertyDictionary describe(const Supply& battery) {
     const auto status = battery.text("status");
     const Capacities capacities = capacitiesOf(battery);
     const auto [design, full, now] = capacities;
@@ -120,19 +121,167 @@ PropertyDictionary describe(SysfsFolder& battery) {
     return properties;
 }
 
+Quantity product(Quantity factor, Quantity otherFactor) {
+    return factor && otherFactor ? Quantity(*factor * *otherFactor) : std::nullopt;
+}
+
+Quantity sum(Quantity augend, Quantity addend) {
+    return augend && addend ? Quantity(*augend + *addend) : std::nullopt;
+}
+
+/// What a battery holds and what flows in or out of it, without a direction: energy in µWh and µW, or charge in µAh
+/// and µA, whichever the battery reports.
+struct Store {
+    bool isCharge = false;
+    Quantity design;
+    Quantity full;
+    Quantity now;
+    Quantity flow;
+    /// In µW.
+    Quantity power;
+};
+
+Store storeOf(const Supply& battery) {
+    const bool isCharge = battery.number("charge_full_design") > 0;
+    const std::string measure = isCharge ? "charge" : "energy";
+    Store store{.isCharge = isCharge,
+                .design = battery.number(measure + "_full_design"),
+                .full = battery.number(measure + "_full"),
+                .now = battery.number(measure + "_now")};
+    if (!store.full)
+        store.full = store.design;
+    if (!store.now && store.full)
+        store.now = scaled(battery.number("capacity"), *store.full / 100);
+
+    const Quantity volts = scaled(battery.number("voltage_now"), 1e-6);
+    const Quantity microamps = battery.number("current_now");
+    const Quantity microwatts = battery.number("power_now");
+    store.power = microwatts ? microwatts : product(microamps, volts);
+    store.flow = isCharge ? (microamps ? microamps : divided(microwatts, volts)) : store.power;
+    // A battery that neither charges nor discharges may leave its flow out.
+    if (const auto status = battery.text("status"); status != "Charging" && status != "Discharging") {
+        store.flow = store.flow.value_or(0);
+        store.power = store.power.value_or(0);
+    }
+    store.flow = store.flow ? Quantity(std::abs(*store.flow)) : std::nullopt;
+    store.power = store.power ? Quantity(std::abs(*store.power)) : std::nullopt;
+    return store;
+}
+
+Store inEnergy(const Store& store, const Supply& battery) {
+    if (!store.isCharge)
+        return store;
+    const Quantity volts =
+        scaled(firstPositive(battery, {"voltage_min_design", "voltage_max_design", "voltage_now"}), 1e-6);
+    return {.design = product(store.design, volts),
+            .full = product(store.full, volts),
+            .now = product(store.now, volts),
+            .flow = store.power,
+            .power = store.power};
+}
+
+/// Several batteries, such as a laptop's inner and outer one, as the one battery that they make together. Each is
+/// described too, under its name.
+PropertyDictionary describeTogether(const std::vector<const Supply*>& batteries) {
+    std::vector<Store> stores;
+    for (const Supply* battery : batteries)
+        stores.push_back(storeOf(*battery));
+    if (!std::ranges::all_of(stores, [&](const Store& store) { return store.isCharge == stores.front().isCharge; }))
+        for (std::size_t index = 0; index < stores.size(); ++index)
+            stores[index] = inEnergy(stores[index], *batteries[index]);
+
+    Store total{.isCharge = stores.front().isCharge, .design = 0, .full = 0, .now = 0, .flow = 0, .power = 0};
+    for (const Store& store : stores)
+        total = {.isCharge = total.isCharge,
+                 .design = sum(total.design, store.design),
+                 .full = sum(total.full, store.full),
+                 .now = sum(total.now, store.now),
+                 .flow = sum(total.flow, store.flow),
+                 .power = sum(total.power, store.power)};
+    const auto isIn = [&](const char* status) {
+        return std::ranges::any_of(batteries, [&](const Supply* battery) { return battery->text("status") == status; });
+    };
+    const bool isCharging = isIn("Charging");
+    const bool isDischarging = !isCharging && isIn("Discharging");
+
+    const Supply& first = *batteries.front();
+    const Quantity unitsPerMilliampHour =
+        total.isCharge
+            ? 1000
+            : scaled(firstPositive(first, {"voltage_min_design", "voltage_max_design", "voltage_now"}), 1e-3);
+    const Quantity millivolts = scaled(first.number("voltage_now"), 1e-3);
+    const Quantity milliamps = divided(total.power, millivolts);
+
+    PropertyDictionary properties{{"IsCharging", isCharging}};
+    put(properties, "DesignCapacity", divided(total.design, unitsPerMilliampHour));
+    put(properties, "AppleRawMaxCapacity", divided(total.full, unitsPerMilliampHour));
+    put(properties, "AppleRawCurrentCapacity", divided(total.now, unitsPerMilliampHour));
+    Quantity temperature;
+    for (const Supply* battery : batteries)
+        if (const Quantity tenths = battery->number("temp"); tenths && !(temperature >= tenths))
+            temperature = tenths;
+    put(properties, "Temperature", scaled(temperature, 10));
+    put(properties, "PermanentFailureStatus",
+        std::ranges::any_of(batteries, [](const Supply* battery) { return battery->text("health") == "Dead"; }) ? 1
+                                                                                                                : 0);
+    put(properties, "Voltage", millivolts);
+
+    // The gauges' own estimates are each for one battery, and the kernel adds none up.
+    if (isCharging) {
+        put(properties, "Amperage", milliamps);
+        put(properties, "AvgTimeToFull", scaled(divided(difference(total.full, total.now), total.flow), 60));
+    } else if (isDischarging) {
+        put(properties, "Amperage", scaled(milliamps, -1));
+        put(properties, "TimeRemaining", scaled(divided(total.now, total.flow), 60));
+    } else if (total.power == 0) {
+        put(properties, "Amperage", 0);
+    }
+
+    PropertyDictionary each;
+    for (const Supply* battery : batteries)
+        each[battery->name()] = describe(*battery);
+    properties["Batteries"] = std::move(each);
+    return properties;
+}
+
 } // namespace
+
+BatteryRegistry::BatteryRegistry(const Path& root)
+    : supplies_(root, {"present",
+                       "online",
+                       "status",
+                       "health",
+                       "capacity",
+                       "cycle_count",
+                       "temp",
+                       "voltage_now",
+                       "voltage_min_design",
+                       "voltage_max_design",
+                       "current_now",
+                       "power_now",
+                       "charge_full_design",
+                       "charge_full",
+                       "charge_now",
+                       "energy_full_design",
+                       "energy_full",
+                       "energy_now",
+                       "time_to_full_avg",
+                       "time_to_full_now",
+                       "time_to_empty_avg",
+                       "time_to_empty_now",
+                       "input_power_limit"}) {}
 
 std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view serviceClass) {
     if (serviceClass != batteryServiceClass)
         return std::nullopt;
     const std::scoped_lock lock(mutex_);
     supplies_.refresh();
-    SysfsFolder* const battery = supplies_.battery();
-    if (!battery)
+    const std::vector<const Supply*> batteries = supplies_.batteries();
+    if (batteries.empty())
         return std::nullopt;
 
-    PropertyDictionary properties = describe(*battery);
-    SysfsFolder* const adapter = supplies_.onlineAdapter();
+    PropertyDictionary properties = batteries.size() == 1 ? describe(*batteries.front()) : describeTogether(batteries);
+    const Supply* const adapter = supplies_.onlineAdapter();
     properties["ExternalConnected"] = adapter || supplies_.isOnBattery() == false;
     if (adapter) {
         PropertyDictionary details;

@@ -2,6 +2,7 @@
 
 #include "platform/common/Polling.h"
 #include "platform/common/Wakeup.h"
+#include "platform/linux/SupplyList.h"
 
 #include <linux/netlink.h>
 #include <sys/socket.h>
@@ -12,6 +13,9 @@ namespace kelvra {
 
 namespace {
 
+/// As long as the battery is kept, so that a supply that was held up is asked again by the time it is missed.
+constexpr Seconds heldUpRetry = 5s;
+
 /// Takes one event off the socket.
 bool receivesSupplyEvent(const FileDescriptor& events) {
     std::array<char, 8192> buffer;
@@ -21,14 +25,27 @@ bool receivesSupplyEvent(const FileDescriptor& events) {
     return std::string_view(buffer.data(), count).find("SUBSYSTEM=power_supply") != std::string_view::npos;
 }
 
-void relayEvents(const std::stop_token& stop, const FileDescriptor& events, Queue& queue, const Queue::Work& onEvent) {
+std::optional<std::string> providingTypeOf(const SupplyList& supplies) {
+    const auto isOnBattery = supplies.isOnBattery();
+    if (!isOnBattery)
+        return std::nullopt;
+    return *isOnBattery ? batterySupplyType : adapterSupplyType;
+}
+
+void readSupplies(const std::stop_token& stop, const Path& root, const FileDescriptor& events,
+                  const std::function<void(std::optional<std::string>)>& found) {
+    SupplyList supplies(root, {"present", "online", "status"});
     const Wakeup stopped;
     const std::stop_callback endsTheWait(stop, [&] { stopped.raise(); });
-    while (!stop.stop_requested()) {
-        std::array<pollfd, 2> sources{{{events.get(), POLLIN, 0}, {stopped.descriptor(), POLLIN, 0}}};
-        awaitEvents(sources);
-        if (sources[0].revents && receivesSupplyEvent(events))
-            queue.post(onEvent);
+    for (bool isDue = true; !stop.stop_requested();) {
+        if (isDue) {
+            supplies.refresh();
+            found(providingTypeOf(supplies));
+        }
+        std::array<pollfd, 2> sources{{{events ? events.get() : -1, POLLIN, 0}, {stopped.descriptor(), POLLIN, 0}}};
+        const bool hasEvent =
+            awaitEvents(sources, supplies.hasAllAnswers() ? std::nullopt : std::optional(heldUpRetry));
+        isDue = !hasEvent || (sources[0].revents && receivesSupplyEvent(events));
     }
 }
 
@@ -42,18 +59,19 @@ FileDescriptor openDeviceEvents() {
     return socket;
 }
 
-SysfsPowerSupply::SysfsPowerSupply(const Path& root, FileDescriptor deviceEvents, Queue& mainQueue) : supplies_(root) {
-    if (deviceEvents)
-        listener_ = std::jthread(relayEvents, std::move(deviceEvents), std::ref(mainQueue),
-                                 Queue::Work(lifetime_.guarding([this] { observers_.notify(); })));
+SysfsPowerSupply::SysfsPowerSupply(const Path& root, FileDescriptor deviceEvents, Queue& mainQueue) {
+    auto onMain = lifetime_.guarding([this](const std::optional<std::string>& type) { found(type); });
+    std::function<void(std::optional<std::string>)> relay = [&mainQueue, onMain](std::optional<std::string> type) {
+        mainQueue.post([onMain, type = std::move(type)]() mutable { onMain(type); });
+    };
+    reader_ = std::jthread(readSupplies, root, std::move(deviceEvents), std::move(relay));
 }
 
-std::optional<std::string> SysfsPowerSupply::providingType() const {
-    supplies_.refresh();
-    const auto isOnBattery = supplies_.isOnBattery();
-    if (!isOnBattery)
-        return std::nullopt;
-    return *isOnBattery ? batterySupplyType : adapterSupplyType;
+void SysfsPowerSupply::found(std::optional<std::string> type) {
+    if (type == type_)
+        return;
+    type_ = std::move(type);
+    observers_.notify();
 }
 
 } // namespace kelvra

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/PowerSupply.h"
-#include "platform/linux/SupplyList.h"
+#include "support/FileDescriptor.h"
+#include "support/Files.h"
 #include "support/Lifetime.h"
 #include "support/Observers.h"
 #include "support/Queue.h"
@@ -13,19 +14,24 @@ namespace kelvra {
 /// A socket on which the kernel announces changes of devices; none where that is not allowed.
 [[nodiscard]] FileDescriptor openDeviceEvents();
 
-/// The power source of the system under `root`. For the main thread.
+/// The power source of the system under `root`. A thread of its own reads the supplies at first, after each of the
+/// kernel's supply events, and every few seconds while one of them is held up, so that the main thread only ever
+/// looks at what it found. For the main thread.
 class SysfsPowerSupply final : public PowerSupply {
 public:
     SysfsPowerSupply(const Path& root, FileDescriptor deviceEvents, Queue& mainQueue);
 
-    [[nodiscard]] std::optional<std::string> providingType() const override;
+    /// Empty until the supplies have first been read.
+    [[nodiscard]] std::optional<std::string> providingType() const override { return type_; }
     Subscription onChange(std::function<void()> handler) override { return observers_.add(std::move(handler)); }
 
 private:
-    mutable SupplyList supplies_;
+    void found(std::optional<std::string> type);
+
+    std::optional<std::string> type_;
     Observers<> observers_;
     Lifetime lifetime_;
-    std::jthread listener_;
+    std::jthread reader_;
 };
 
 } // namespace kelvra
