@@ -8,6 +8,7 @@
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
 #include "tests/harness/ManualClock.h"
+#include "tests/harness/NamedPipe.h"
 #include "tests/platform/linux/FakeSystem.h"
 
 #include <fmt/core.h>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <list>
 #include <set>
 
 namespace kelvra {
@@ -465,6 +467,82 @@ TEST(Hwmon, AFanAttributeThatNeverAnswersCostsOnlyTheReadingsOfItsChip) {
         EXPECT_LT(timeOf([&] { snapshot = mac.snapshot(); }), 200ms);
         EXPECT_TRUE(hasOtherChip(snapshot));
     }
+}
+
+/// An ACPI battery that reports charge, as drivers/acpi/battery.c lays it out, but for the attributes that the test
+/// puts pipes in place of.
+const Attributes acpiChargeBattery{{"type", "Battery"},
+                                   {"present", "1"},
+                                   {"technology", "Li-ion"},
+                                   {"cycle_count", "0"},
+                                   {"voltage_min_design", "11100000"},
+                                   {"voltage_now", "12300000"},
+                                   {"charge_full_design", "5800000"},
+                                   {"charge_full", "5200000"},
+                                   {"charge_now", "2600000"},
+                                   {"capacity", "50"},
+                                   {"capacity_level", "Normal"},
+                                   {"model_name", "DELL 7FHHV"},
+                                   {"manufacturer", "SMP"},
+                                   {"serial_number", "4751"}};
+
+TEST(Supplies, ABatteryOrAdapterThatIsSlowToAnswerHoldsUpNeitherTheSnapshotsNorTheFans) {
+    Machine mac;
+    buildIntelMac(mac.system);
+    const Path supplies = mac.system.root() / "sys/class/power_supply";
+    mac.system.addSupply("ADP1", {{"type", "Mains"}});
+    mac.system.addSupply("BAT0", acpiChargeBattery);
+    // Each is let go after two seconds, as a slow embedded controller answers.
+    std::list<NamedPipe> pipes;
+    for (const char* file : {"ADP1/online", "BAT0/current_now", "BAT0/status"})
+        pipes.emplace_back(supplies / file);
+    SessionCommander commander(mac);
+    FanControlEngine engine(commander, [] {});
+    const Attributes before = mac.system.files();
+    HardwareSnapshot snapshot;
+    const auto tick = [&] {
+        mac.clock.advance(1s);
+        EXPECT_LT(timeOf([&] { snapshot = mac.snapshot(); }), AttributeReader::usualPatience + 100ms);
+        bool isDone = false;
+        engine.update({.mode = CoolingMode::max}, snapshot, [&] { isDone = true; });
+        EXPECT_TRUE(isDone);
+        EXPECT_EQ(engine.state(), FanControlEngine::State(FanControlEngine::Controlling{1}));
+        EXPECT_EQ(mac.system.changesSince(before).at("fan2_output"), "6000");
+    };
+
+    tick();
+    EXPECT_EQ(snapshot.fans.size(), 3);
+    EXPECT_EQ(snapshot.battery, std::nullopt) << "It has not answered yet";
+    ASSERT_TRUE(eventually([&] {
+        tick();
+        return snapshot.battery.has_value();
+    }));
+    EXPECT_EQ(snapshot.battery->charge, 0.5);
+
+    // A mouse comes with a battery, at the same moment as a second battery and an adapter that are slow too.
+    mac.system.addSupply("hid-00:1f:20:5a:3c:71-battery", {{"type", "Battery"},
+                                                           {"scope", "Device"},
+                                                           {"status", "Discharging"},
+                                                           {"capacity", "40"},
+                                                           {"model_name", "MX Master 3"}});
+    Attributes second = acpiChargeBattery;
+    second["charge_now"] = "5200000";
+    mac.system.addSupply("BAT1", second);
+    mac.system.addSupply("ucsi-source-psy-USBC000:001", {{"type", "USB"}, {"usb_type", "[C] PD PD_PPS"}});
+    for (const char* file : {"ucsi-source-psy-USBC000:001/online", "BAT1/current_now", "BAT1/status"})
+        pipes.emplace_back(supplies / file);
+    mac.monitor().invalidateBattery();
+    // The battery that answers stands for both meanwhile.
+    ASSERT_TRUE(eventually([&] {
+        tick();
+        if (!snapshot.battery) {
+            ADD_FAILURE() << "The battery was gone";
+            return true;
+        }
+        EXPECT_EQ(snapshot.battery->charge, snapshot.battery->parts.empty() ? 0.5 : 0.75);
+        return !snapshot.battery->parts.empty();
+    }));
+    EXPECT_EQ(snapshot.battery->parts.size(), 2);
 }
 
 TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {

@@ -319,7 +319,13 @@ TEST(SysfsPowerSupply, AnAdapterThatNeverAnswersHoldsUpNeitherTheMainThreadNorTh
     std::optional<PowerSupplyOnMain> supply;
     EXPECT_LT(timeOf([&] { supply.emplace(system); }), 100ms);
     // Its battery tells in the meantime.
-    EXPECT_TRUE(eventually([&] { return supply->type() == "Battery Power"; }, AttributeReader::usualPatience + 1s));
+    EXPECT_TRUE(eventually(
+        [&] {
+            std::optional<std::string> type;
+            EXPECT_LT(timeOf([&] { type = supply->type(); }), 100ms);
+            return type == "Battery Power";
+        },
+        AttributeReader::usualPatience + 1s));
     EXPECT_LT(timeOf([&] { supply.reset(); }), AttributeReader::usualPatience + 100ms);
 }
 
