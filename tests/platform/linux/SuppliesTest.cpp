@@ -1,3 +1,4 @@
+#include "KelvraCore/monitoring/DiagnosticsReport.h"
 #include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "platform/linux/LinuxHardware.h"
 #include "platform/linux/SysfsPowerSupply.h"
@@ -16,6 +17,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::Field;
+using testing::HasSubstr;
 
 const Attributes mouse{
     {"type", "Battery"}, {"scope", "Device"}, {"status", "Discharging"}, {"charge_full_design", "500000"}};
@@ -246,6 +248,20 @@ TEST(Battery, MakesOneOfTheBatteriesThatFeedTheMachineAndLeavesTheMouseOut) {
         EXPECT_FALSE(battery->isCharging);
         EXPECT_FALSE(battery->isPluggedIn);
         EXPECT_THAT(battery->parts, ElementsAre(Field(&BatteryPart::name, "BAT0"), Field(&BatteryPart::name, "BAT1")));
+    }
+
+    {
+        const FakeSystem system;
+        system.addSupply("BAT0", thinkPadInner);
+        system.addSupply("BAT1", thinkPadOuter);
+        ManualClock clock;
+        LinuxHardware hardware(system.root(), clock);
+        HardwareMonitor monitor(hardware.interfaces(), clock);
+        EXPECT_THAT(DiagnosticsReport::make(monitor, "1.2.3", {}, {}, clock.now()),
+                    HasSubstr("Charge:          74%\n"
+                              "Battery power:   -8.5 W\n"
+                              "BAT0:            98%, health 96%, 31 cycles, +0.0 W\n"
+                              "BAT1:            66%, health 94%, 102 cycles, -8.5 W\n"));
     }
 
     // One charging is enough, and the time is that until both are full.
