@@ -221,9 +221,9 @@ PropertyDictionary describeTogether(const std::vector<const Supply*>& batteries)
         if (const Quantity tenths = battery->number("temp"); tenths && !(temperature >= tenths))
             temperature = tenths;
     put(properties, "Temperature", scaled(temperature, 10));
-    put(properties, "PermanentFailureStatus",
-        std::ranges::any_of(batteries, [](const Supply* battery) { return battery->text("health") == "Dead"; }) ? 1
-                                                                                                                : 0);
+    const bool hasFailed =
+        std::ranges::any_of(batteries, [](const Supply* battery) { return battery->text("health") == "Dead"; });
+    put(properties, "PermanentFailureStatus", hasFailed ? 1 : 0);
     put(properties, "Voltage", millivolts);
 
     // The gauges' own estimates are each for one battery, and the kernel adds none up.
