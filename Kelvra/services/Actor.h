@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "support/Lifetime.h"
 
+#include <atomic>
 #include <deque>
 #include <exception>
 #include <future>
@@ -24,7 +25,7 @@ public:
     template <class... Arguments>
     Actor(Clock& clock, Queue& mainQueue, const std::string& label, Arguments... arguments)
         : mainQueue_(mainQueue), queue_(clock.makeQueue(label)) {
-        queue_->post([this, arguments...] { object_.emplace(arguments...); });
+        dispatch([this, arguments...] { object_.emplace(arguments...); });
     }
 
     /// Invokes the operation with the object and copies of the arguments. What it throws is thrown to the caller.
@@ -38,8 +39,11 @@ public:
     }
 
     /// Whether the calls that were made have finished by the deadline, for a process that is about to end: the object
-    /// may be held up in the system. Only for a queue on a thread of its own.
+    /// may be held up in the system. One that has nothing left to do has finished, however late it is asked. Only for a
+    /// queue on a thread of its own.
     [[nodiscard]] bool finishesBy(std::chrono::steady_clock::time_point deadline) {
+        if (unfinished_ == 0)
+            return true;
         const auto finished = std::make_shared<std::promise<void>>();
         const std::future<void> done = finished->get_future();
         queue_->post([finished] { finished->set_value(); });
@@ -60,7 +64,7 @@ private:
         std::exception_ptr failure;
         Completion<> finished;
         waiting_.push_back(finished.callback());
-        queue_->post([this, &work, &failure, resume = lifetime_.guarding([this] { resumeFirst(); })] {
+        dispatch([this, &work, &failure, resume = lifetime_.guarding([this] { resumeFirst(); })] {
             try {
                 work(*object_);
             } catch (...) {
@@ -73,6 +77,17 @@ private:
             std::rethrow_exception(failure);
     }
 
+    /// Counted until it has run, so that an idle worker is known as such without a wait that a late question could not
+    /// afford.
+    template <class Work>
+    void dispatch(Work work) {
+        ++unfinished_;
+        queue_->post([this, work = std::move(work)] {
+            work();
+            --unfinished_;
+        });
+    }
+
     void resumeFirst() {
         const auto resume = std::move(waiting_.front());
         waiting_.pop_front();
@@ -83,6 +98,8 @@ private:
     std::optional<T> object_;
     /// Kept here, not in the work, so that a coroutine is only ever resumed or abandoned on the main thread.
     std::deque<std::function<void(std::monostate)>> waiting_;
+    /// The work posted to the queue that has not run to its end.
+    std::atomic<int> unfinished_ = 0;
     std::unique_ptr<WorkerQueue> queue_;
     Lifetime lifetime_;
 };

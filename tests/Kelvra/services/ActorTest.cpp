@@ -97,5 +97,17 @@ TEST_F(RealActor, SaysWhetherItsCallsFinishBeforeADeadlineWithoutWaitingPastIt) 
     EXPECT_TRUE(actor->finishesBy(std::chrono::steady_clock::now() + 20s));
 }
 
+TEST_F(RealActor, HasFinishedWhenIdleHoweverLateItIsAsked) {
+    // As at the end of a quit whose hand-back took all of its time.
+    const auto passed = std::chrono::steady_clock::now() - 1s;
+    std::promise<void> release;
+    const auto held = actor->call([released = release.get_future().share()](Journal&) { released.wait(); });
+    EXPECT_FALSE(actor->finishesBy(passed));
+
+    release.set_value();
+    ASSERT_TRUE(actor->finishesBy(std::chrono::steady_clock::now() + 20s));
+    EXPECT_TRUE(actor->finishesBy(passed));
+}
+
 } // namespace
 } // namespace kelvra
