@@ -49,6 +49,14 @@ bool moveWithoutReplacing(const Path& from, const Path& to) {
     return errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
 }
 
+/// Blocking again, as its reader or writer expects.
+FileDescriptor inOrdinaryMode(FileDescriptor file) {
+    const int flags = file ? ::fcntl(file.get(), F_GETFL) : -1;
+    if (flags == -1 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return {};
+    return file;
+}
+
 } // namespace
 
 void throwFileError(std::string_view action, const Path& path) {
@@ -81,17 +89,31 @@ std::optional<std::string> readToEnd(int descriptor) {
 }
 
 FileDescriptor openRegularFile(const Path& path, int flags, mode_t mode) {
-    // Opening a named pipe would wait for a writer, and reading a device may never end. Not waiting changes nothing for
-    // a regular file.
-    FileDescriptor file(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+    // Opening a named pipe waits for its other end, and opening a device has effects of its own. A handle to the path
+    // opens neither, so the file is looked at through one, and opened through it only if it is a regular file: that is
+    // the very file looked at, whatever has taken its name since. Not waiting matters for a regular file too, whose
+    // open would wait for another process to give up its lease.
+    constexpr int opening = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const FileDescriptor found(::open(path.c_str(), O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW)));
+    if (!found) {
+        // What is made here is a regular file; anything that takes the name meanwhile is left alone.
+        if (errno == ENOENT && (flags & O_CREAT) != 0)
+            return inOrdinaryMode(FileDescriptor(::open(path.c_str(), flags | O_EXCL | opening, mode)));
+        return {};
+    }
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0)
+    if (::fstat(found.get(), &status) != 0)
         return {};
     if (!S_ISREG(status.st_mode)) {
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return {};
     }
-    return file;
+    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+        errno = EEXIST;
+        return {};
+    }
+    const std::string handle = fmt::format("/proc/self/fd/{}", found.get());
+    return inOrdinaryMode(FileDescriptor(::open(handle.c_str(), (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | opening)));
 }
 
 std::optional<std::string> readFile(const Path& path) {
@@ -144,10 +166,10 @@ void removeAbandonedDrafts(const Path& path, Date now) {
         if (!isDraftName(name))
             continue;
         const Path draft = folder / name;
-        const FileDescriptor file(::open(draft.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        const FileDescriptor file = openRegularFile(draft, O_RDONLY | O_NOFOLLOW);
         struct stat opened {};
-        if (!file || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            modificationDate(opened) > now - abandonedDraftAge || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        if (!file || ::fstat(file.get(), &opened) != 0 || modificationDate(opened) > now - abandonedDraftAge ||
+            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         // A save that ended since the draft was opened here has given its name to the file.
         if (struct stat named{};

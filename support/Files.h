@@ -27,8 +27,9 @@ using Path = std::filesystem::path;
 /// Everything up to the descriptor's end; empty when reading fails.
 [[nodiscard]] std::optional<std::string> readToEnd(int descriptor);
 
-/// Opens the file with the `open` flags given, never waiting as a named pipe or a device may. None, with `errno` set,
-/// unless it is a regular file.
+/// Opens the file with the `open` flags given, in its ordinary blocking mode, without waiting to open it. A named pipe,
+/// a device or a folder is looked at and never opened: none, with `errno` set, unless it is a regular file. `O_CREAT`
+/// makes a missing file, but does not follow a link to where nothing is.
 [[nodiscard]] FileDescriptor openRegularFile(const Path& path, int flags, mode_t mode = 0);
 
 /// The whole file; empty when it is missing, is no regular file or cannot be read.
