@@ -19,13 +19,15 @@ struct Rule {
 /// "?" matches any one character. The first match wins.
 constexpr Rule smcRules[] = {
     {"TC0P", cpu, "CPU Proximity"},
-    {"TC0D", cpu, "CPU Die"},
+    {"TC0D", cpu, "CPU Die #"},
     {"TC0E", cpu, "CPU Die (Virtual)"},
     {"TC0F", cpu, "CPU Die (Filtered)"},
     {"TC0H", cpu, "CPU Heatsink"},
     {"TCXC", cpu, "CPU PECI"},
     {"TCSA", cpu, "CPU System Agent"},
     {"TCGC", gpu, "Integrated GPU"},
+    // The dies of a machine with more than one processor, numbered together with the first.
+    {"TC?D", cpu, "CPU Die #"},
     {"TC?C", cpu, "CPU Core #"},
     {"Te??", cpu, "CPU Efficiency #"},
     {"Tp??", cpu, "CPU #"},

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <set>
 
 namespace kelvra {
@@ -67,7 +68,9 @@ KeyPatterns keyPatterns(Kind kind, std::string_view label) {
     case Kind::processor:
         if (label.starts_with("Core"))
             return {"TC?C", "Tp??"};
-        return label.starts_with("Tccd") ? KeyPatterns{"Tp??"} : KeyPatterns{"TC0D", "Tp??"};
+        // With room for more than one, as on two sockets or a processor of several nodes, each with a chip of its own,
+        // so that every die is named alike.
+        return label.starts_with("Tccd") ? KeyPatterns{"Tp??"} : KeyPatterns{"TC?D", "Tp??"};
     case Kind::graphics: return {"TG0D", "Tg??"};
     case Kind::drive: return {"TH0?"};
     case Kind::memory: return {"TM?S", "Tm??"};
@@ -85,6 +88,22 @@ KeyPatterns keyPatterns(Kind kind, std::string_view label) {
 
 bool isTemperatureKey(std::string_view label) {
     return label.size() == 4 && label.starts_with('T');
+}
+
+/// The chip's temperature channels and their labels, less k10temp's Tctl wherever the die's own temperature is given
+/// beside it: on those models Tctl runs well above the die, so that the fans are steered as the maker intends.
+std::vector<std::pair<std::string, std::string>> shownChannels(const HwmonChip& chip) {
+    std::vector<std::pair<std::string, std::string>> channels;
+    for (std::string& channel : chip.channels("temp")) {
+        std::string label = chip.label(channel);
+        channels.emplace_back(std::move(channel), std::move(label));
+    }
+    const auto isLabelled = [&](std::string_view label) {
+        return std::ranges::any_of(channels, [&](const auto& channel) { return channel.second == label; });
+    };
+    if (isLabelled("Tdie"))
+        std::erase_if(channels, [](const auto& channel) { return channel.second == "Tctl"; });
+    return channels;
 }
 
 /// The parts that a real SMC already measures, whose own drivers would only show the same sensors twice.
@@ -118,8 +137,7 @@ std::vector<TemperatureChannel> TemperatureChannel::list(const std::vector<std::
             continue;
         const int ordinal = ++chipsOfName[chip->name()];
         const std::string chipName = ordinal == 1 ? chip->name() : fmt::format("{} ({})", chip->name(), ordinal);
-        for (const std::string& channel : chip->channels("temp")) {
-            const std::string label = chip->label(channel);
+        for (const auto& [channel, label] : shownChannels(*chip)) {
             const std::string product = fmt::format("{} {}", chipName, label);
             const bool bringsKey = chip->kind() == Kind::appleSMC && isTemperatureKey(label) && keys.claim(label);
             temperatures.push_back({chip, channel, bringsKey ? std::optional(label) : std::nullopt, product});

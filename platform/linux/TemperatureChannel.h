@@ -14,7 +14,8 @@ struct TemperatureChannel {
     std::string product;
 
     /// Every temperature of the chips, once: where a real SMC measures the processor or the graphics, their own
-    /// drivers add nothing. The same chips give the same keys and products, whatever they read.
+    /// drivers add nothing, and a processor's control temperature is left out where its die's own is given. The same
+    /// chips give the same keys and products, whatever they read.
     [[nodiscard]] static std::vector<TemperatureChannel> list(const std::vector<std::shared_ptr<HwmonChip>>& chips);
 
     [[nodiscard]] std::optional<double> celsius() const;

@@ -11,6 +11,7 @@ using Classification = SensorCatalog::Classification;
 TEST(SensorCatalog, TheFirstRuleThatMatchesAKeyWins) {
     const std::pair<const char*, Classification> cases[] = {
         {"TC0C", {cpu, "CPU Core #", true}},        {"TCGC", {gpu, "Integrated GPU", true}},
+        {"TC0D", {cpu, "CPU Die #", true}},         {"TC1D", {cpu, "CPU Die #", true}},
         {"TM0S", {memory, "Memory Slot #", true}},  {"TB0T", {battery, "Battery", true}},
         {"Th0H", {enclosure, "Heat Pipe #", true}}, {"TH0H", {storage, "SSD #", true}},
         {"Tp\uFFFD1", {cpu, "CPU #", true}},        {"Tp0", {other, "Sensor Tp0", false}},

@@ -123,6 +123,31 @@ Path buildIntelMac(const FakeSystem& system) {
     return system.addChip(2, "platform/applesmc.768", smc, FakeSystem::Layout::withDevice);
 }
 
+/// One node of an AMD processor as k10temp lays it out, in degrees: Tctl always, the die's own temperature on the
+/// models whose Tctl is offset, and one temperature for each core die that reports.
+struct K10temp {
+    int control;
+    std::optional<int> die;
+    std::vector<int> coreDies;
+};
+
+/// Each node has a chip of its own, found on the third function of its PCI device, from 18h on.
+void buildAMDMachine(const FakeSystem& system, const std::vector<K10temp>& nodes, int firstNumber = 0) {
+    const auto millidegrees = [](int celsius) { return std::to_string(celsius * 1000); };
+    for (int node = 0; node < std::ssize(nodes); ++node) {
+        const auto& [control, die, coreDies] = nodes[node];
+        Attributes attributes{{"name", "k10temp"}, {"temp1_label", "Tctl"}, {"temp1_input", millidegrees(control)}};
+        if (die)
+            attributes.insert({{"temp2_label", "Tdie"}, {"temp2_input", millidegrees(*die)}});
+        for (int index = 0; index < std::ssize(coreDies); ++index) {
+            attributes[fmt::format("temp{}_label", index + 3)] = fmt::format("Tccd{}", index + 1);
+            attributes[fmt::format("temp{}_input", index + 3)] = millidegrees(coreDies[index]);
+        }
+        system.addChip((firstNumber + node) % std::ssize(nodes), fmt::format("pci0000:00/0000:00:{:x}.3", 0x18 + node),
+                       attributes);
+    }
+}
+
 /// A fake system as the app reads it and as the helper commands it.
 struct Machine {
     HardwareSnapshot snapshot() { return monitor().snapshot(clock.now()); }
@@ -543,6 +568,44 @@ TEST(Supplies, ABatteryOrAdapterThatIsSlowToAnswerHoldsUpNeitherTheSnapshotsNorT
         return !snapshot.battery->parts.empty();
     }));
     EXPECT_EQ(snapshot.battery->parts.size(), 2);
+}
+
+TEST(Hwmon, AnAMDProcessorsDieIsTheTemperatureOfItsDieAndNotTheOneThatSteersItsFans) {
+    const struct {
+        const char* model;
+        std::vector<K10temp> nodes;
+        std::vector<std::string> sensors;
+    } cases[] = {
+        {"Ryzen 7 1700X", {{65, 45, {}}}, {"smc.TC0D | CPU Die | cpu | 45"}},
+        {"Ryzen 9 3900X",
+         {{61, {}, {58, 55}}},
+         {"smc.TC0D | CPU Die | cpu | 61", "smc.Tp00 | CPU 1 | cpu | 58", "smc.Tp01 | CPU 2 | cpu | 55"}},
+        {"Threadripper 1950X",
+         {{72, 45, {}}, {71, 44, {}}},
+         {"smc.TC0D | CPU Die 1 | cpu | 45", "smc.TC1D | CPU Die 2 | cpu | 44"}},
+        {"two EPYC 7252",
+         {{50, {}, {48, 47}}, {52, {}, {49, 46}}},
+         {"smc.TC0D | CPU Die 1 | cpu | 50", "smc.TC1D | CPU Die 2 | cpu | 52", "smc.Tp00 | CPU 1 | cpu | 48",
+          "smc.Tp01 | CPU 2 | cpu | 47", "smc.Tp02 | CPU 3 | cpu | 49", "smc.Tp03 | CPU 4 | cpu | 46"}},
+    };
+    for (const auto& [model, nodes, sensors] : cases) {
+        Machine machine;
+        Machine rebooted;
+        buildAMDMachine(machine.system, nodes);
+        buildAMDMachine(rebooted.system, nodes, 1);
+        EXPECT_EQ(machine.sensors(), sensors) << model;
+        EXPECT_EQ(rebooted.sensors(), sensors) << model;
+    }
+
+    // Before Zen, the one temperature has no label.
+    Machine phenom;
+    phenom.system.addChip(0, "pci0000:00/0000:00:18.3",
+                          {{"name", "k10temp"},
+                           {"temp1_input", "41000"},
+                           {"temp1_max", "70000"},
+                           {"temp1_crit", "90000"},
+                           {"temp1_crit_hyst", "87000"}});
+    EXPECT_THAT(phenom.sensors(), ElementsAre("smc.TC0D | CPU Die | cpu | 41"));
 }
 
 TEST(Hwmon, FindsANewChipWhenAskedToSearchAgain) {
