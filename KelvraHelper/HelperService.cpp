@@ -46,8 +46,8 @@ void HelperService::clientDisconnected() {
     queue_->post([this] { connectionClosed(); });
 }
 
-void HelperService::clientRefused(const std::string& reason) {
-    log_.error("Refused " + reason);
+void HelperService::clientRefused(const ClientRefusal& refusal) {
+    log_.error("Refused " + refusal.description);
 }
 
 bool HelperService::handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) {

@@ -24,7 +24,7 @@ public:
 
     void clientConnected() override;
     void clientDisconnected() override;
-    void clientRefused(const std::string& reason) override;
+    void clientRefused(const ClientRefusal& refusal) override;
     [[nodiscard]] bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) override;
 
 private:

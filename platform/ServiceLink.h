@@ -3,6 +3,7 @@
 #include "support/Date.h"
 #include "support/Subscription.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,16 @@ public:
                                                                      std::function<void(ConnectionLoss)> onLoss) = 0;
 };
 
+/// A client that a daemon's end of the link turned away for who it is, for the log.
+struct ClientRefusal {
+    /// The same text for every refusal of its kind.
+    std::string kind;
+    /// The user that the system names for the client.
+    std::uint32_t user = 0;
+    /// The whole story, naming the process.
+    std::string description;
+};
+
 /// A daemon's end of the link.
 class ServiceListener {
 public:
@@ -57,8 +68,8 @@ public:
         virtual ~Delegate() = default;
         virtual void clientConnected() = 0;
         virtual void clientDisconnected() = 0;
-        /// For the log: a client that was turned away for who it is, and why. Called on any of the listener's threads.
-        virtual void clientRefused(const std::string& reason) = 0;
+        /// Called on any of the listener's threads, and as often as a client can connect.
+        virtual void clientRefused(const ClientRefusal& refusal) = 0;
         /// `reply` may be called later, on any thread. False for a request that makes no sense, which drops the client.
         [[nodiscard]] virtual bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) = 0;
     };

@@ -5,8 +5,8 @@
 
 #include <fmt/core.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 
 #include <array>
 
@@ -27,6 +27,11 @@ FileDescriptor processAtOtherEnd(int socket, pid_t pid) {
     return errno == ENOPROTOOPT ? processHandle(pid) : FileDescriptor();
 }
 
+/// A link that the kernel resolves to the running file itself, whatever has become of its names.
+Path executablePath(pid_t pid) {
+    return fmt::format("/proc/{}/exe", pid);
+}
+
 } // namespace
 
 std::optional<Peer> Peer::identify(FileDescriptor socket) {
@@ -42,15 +47,12 @@ std::optional<Peer> Peer::identify(FileDescriptor socket) {
     return Peer{std::move(socket), credentials.pid, credentials.uid, std::move(process)};
 }
 
-Path Peer::executable() const {
-    return fmt::format("/proc/{}/exe", pid);
+FileDescriptor Peer::openExecutable() const {
+    return FileDescriptor(::open(executablePath(pid).c_str(), O_RDONLY | O_CLOEXEC));
 }
 
-std::optional<FileIdentity> Peer::program() const {
-    struct stat status {};
-    if (::stat(executable().c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity::of(status);
+std::optional<FileIdentity> Peer::currentFileIdentity() const {
+    return FileIdentity::of(executablePath(pid));
 }
 
 bool Peer::isWaiting() const {

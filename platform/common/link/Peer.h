@@ -1,28 +1,13 @@
 #pragma once
 
 #include "support/FileDescriptor.h"
-#include "support/Files.h"
+#include "support/FileIdentity.h"
 
-#include <sys/stat.h>
+#include <sys/types.h>
 
-#include <cstdint>
 #include <optional>
 
 namespace kelvra {
-
-/// Tells one file from another, whatever its name, and from itself once it has been written.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    /// When its content or its attributes last changed.
-    std::int64_t changeSeconds = 0;
-    std::int64_t changeNanoseconds = 0;
-
-    [[nodiscard]] static FileIdentity of(const struct stat& status) {
-        return {status.st_dev, status.st_ino, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
-    }
-    bool operator==(const FileIdentity&) const = default;
-};
 
 /// A connection, and the process that the kernel names as having made it.
 struct Peer {
@@ -35,16 +20,17 @@ struct Peer {
     uid_t user = 0;
     /// Readable once the process has ended, after which `pid` may be another's. None on kernels before 5.3.
     FileDescriptor process;
-    /// The file whose seal was checked, once the peer is admitted.
-    FileIdentity checkedProgram;
+    /// Of the executable whose seal was checked, once the peer is admitted.
+    FileIdentity fileIdentity;
 
     /// Empty when the kernel does not say who it is.
     [[nodiscard]] static std::optional<Peer> identify(FileDescriptor socket);
 
-    /// Root needs `CAP_SYS_PTRACE` to open this for another user's process.
-    [[nodiscard]] Path executable() const;
-    /// The file that the process runs at this moment; empty once that cannot be told, as after it has ended.
-    [[nodiscard]] std::optional<FileIdentity> program() const;
+    /// The very file that the process runs at this moment, also once it has lost its last name. Root needs
+    /// `CAP_SYS_PTRACE` to open it for another user's process. None once that cannot be told, as after it has ended.
+    [[nodiscard]] FileDescriptor openExecutable() const;
+    /// Of the file that the process runs at this moment; empty once that cannot be told.
+    [[nodiscard]] std::optional<FileIdentity> currentFileIdentity() const;
     /// Whether the process lives, and has neither hung up nor sent anything.
     [[nodiscard]] bool isWaiting() const;
 };

@@ -1,11 +1,10 @@
 #include "platform/common/link/PeerScreening.h"
 
 #include "platform/common/Polling.h"
-#include "platform/common/signing/CodeRequirement.h"
+#include "platform/common/link/ProgramCheck.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -19,26 +18,13 @@ namespace {
 constexpr std::size_t mostWaitingPeers = 128;
 constexpr Seconds pauseWhenOutOfDescriptors = 100ms;
 
-FileIdentity stampOf(const FileDescriptor& file) {
-    struct stat status {};
-    ::fstat(file.get(), &status);
-    return FileIdentity::of(status);
-}
-
-FileDescriptor openExecutable(const Peer& peer) {
-    return FileDescriptor(::open(peer.executable().c_str(), O_RDONLY | O_CLOEXEC));
-}
-
 } // namespace
 
 struct PeerScreening::Inspection {
-    Inspection(FileDescriptor file, FileIdentity fileStamp, CodeSignature signature)
-        : executable(std::move(file)), stamp(std::move(fileStamp)), check(executable.get(), std::move(signature)) {}
-
-    FileDescriptor executable;
-    FileIdentity stamp;
-    CodeCheck check;
+    std::unique_ptr<ProgramCheck> check;
     std::vector<Peer> peers;
+
+    [[nodiscard]] const FileIdentity& fileIdentity() const { return check->fileIdentity(); }
 };
 
 PeerScreening::PeerScreening(int listeningSocket, std::string requirement, uid_t user, std::function<void(Peer)> admit,
@@ -87,14 +73,16 @@ void PeerScreening::acceptConnection() {
 }
 
 void PeerScreening::enqueue(Peer peer) {
-    FileDescriptor executable = openExecutable(peer);
-    const FileIdentity stamp = stampOf(executable);
-    auto inspection = std::ranges::find(inspections_, stamp, &Inspection::stamp);
+    FileDescriptor executable = peer.openExecutable();
+    const auto fileIdentity = FileIdentity::of(executable.get());
+    if (!fileIdentity)
+        return;
+    auto inspection = std::ranges::find(inspections_, *fileIdentity, &Inspection::fileIdentity);
     if (inspection == inspections_.end()) {
-        const auto signature = readCodeSignature(executable.get());
-        if (!signature || !satisfiesRequirement(*signature, requirement_))
+        auto check = ProgramCheck::start(std::move(executable), requirement_);
+        if (!check)
             return;
-        inspection = inspections_.emplace(inspections_.end(), std::move(executable), stamp, *signature);
+        inspection = inspections_.insert(inspections_.end(), {std::move(check), {}});
     }
     inspection->peers.push_back(std::move(peer));
     shedExcess();
@@ -122,7 +110,7 @@ void PeerScreening::shedExcess() {
 
 void PeerScreening::advanceOneInspection() {
     Inspection& inspection = inspections_.front();
-    const CodeCheck::Verdict verdict = inspection.check.advance();
+    const CodeCheck::Verdict verdict = inspection.check->advance();
     if (verdict == CodeCheck::Verdict::undecided) {
         inspections_.splice(inspections_.end(), inspections_, inspections_.begin());
         return;
@@ -130,9 +118,9 @@ void PeerScreening::advanceOneInspection() {
     for (Peer& peer : inspection.peers) {
         // A process can swap its program and keep its socket. So it must still run the file that was read, and must
         // not have sent anything, which an earlier program could have done.
-        if (verdict == CodeCheck::Verdict::intact && stampOf(openExecutable(peer)) == inspection.stamp &&
-            peer.isWaiting()) {
-            peer.checkedProgram = inspection.stamp;
+        if (verdict == CodeCheck::Verdict::intact && inspection.check->isUnchanged() &&
+            peer.currentFileIdentity() == inspection.fileIdentity() && peer.isWaiting()) {
+            peer.fileIdentity = inspection.fileIdentity();
             admit_(std::move(peer));
         }
     }

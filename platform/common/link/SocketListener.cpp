@@ -3,6 +3,7 @@
 #include "platform/common/Polling.h"
 #include "platform/common/link/Frame.h"
 #include "platform/common/link/PeerScreening.h"
+#include "platform/common/link/ProgramCheck.h"
 
 #include <fmt/core.h>
 
@@ -35,15 +36,20 @@ struct Client {
             wakeup->raise();
     }
 
-    const Peer peer;
+    /// Only the server's thread changes what the peer's file is known as.
+    Peer peer;
     const std::shared_ptr<const Wakeup> wakeup;
     std::atomic<int> openRequests = 0;
+    /// Of its file, whose attributes have changed since it was checked, and the request that waits for its verdict.
+    std::unique_ptr<ProgramCheck> recheck;
+    Frame heldRequest;
 };
 
 /// Reads the accepted clients' requests on a thread of its own, one from each in turn.
 class Server final {
 public:
-    explicit Server(ServiceListener::Delegate& delegate) : delegate_(delegate), thread_([this] { run(); }) {}
+    Server(std::string requirement, ServiceListener::Delegate& delegate)
+        : requirement_(std::move(requirement)), delegate_(delegate), thread_([this] { run(); }) {}
 
     ~Server() {
         isClosing_ = true;
@@ -63,6 +69,7 @@ private:
         while (!isClosing_) {
             awaitClients();
             serveClients();
+            advanceRechecks();
             if (watched_.back().revents != 0) {
                 wakeup_->clear();
                 greetArrivals();
@@ -72,16 +79,18 @@ private:
             client->hangUp();
     }
 
-    /// Watches each client's socket and process, and last the wake-up.
+    /// Watches each client's socket and process, and last the wake-up. Returns at once while a check goes on.
     void awaitClients() {
         watched_.clear();
+        bool isChecking = false;
         for (const auto& client : clients_) {
-            const short events = client->openRequests < mostOpenRequests ? POLLIN : 0;
+            isChecking = isChecking || client->recheck;
+            const short events = client->openRequests < mostOpenRequests && !client->recheck ? POLLIN : 0;
             watched_.push_back({client->peer.socket.get(), events, 0});
             watched_.push_back({client->peer.process.get(), POLLIN, 0});
         }
         watched_.push_back({wakeup_->descriptor(), POLLIN, 0});
-        awaitEvents(watched_);
+        awaitEvents(watched_, isChecking ? std::optional<Seconds>(0s) : std::nullopt);
     }
 
     void serveClients() {
@@ -91,12 +100,15 @@ private:
             const short processEvents = events++->revents;
             // What a client that has gone left unread is dropped with it.
             const bool isGone = processEvents != 0 || (socketEvents & ~POLLIN) != 0;
-            if (isGone || (socketEvents == POLLIN && !serveRequest(client))) {
-                std::exchange(client, nullptr)->hangUp();
-                delegate_.clientDisconnected();
-            }
+            if (isGone || (socketEvents == POLLIN && !serveRequest(client)))
+                drop(client);
         }
         std::erase(clients_, nullptr);
+    }
+
+    void drop(std::shared_ptr<Client>& client) {
+        std::exchange(client, nullptr)->hangUp();
+        delegate_.clientDisconnected();
     }
 
     bool serveRequest(const std::shared_ptr<Client>& client) {
@@ -106,20 +118,66 @@ private:
             return false;
         // Root may become anybody, and keep its socket.
         if (received->senderUser != client->peer.user) {
-            delegate_.clientRefused(fmt::format("process {}, which now runs as user {}, not as user {}",
-                                                client->peer.pid, received->senderUser, client->peer.user));
+            delegate_.clientRefused(
+                {.kind = "runs as another user",
+                 .user = received->senderUser,
+                 .description = fmt::format("process {}, which now runs as user {}, not as user {}", client->peer.pid,
+                                            received->senderUser, client->peer.user)});
             return false;
+        }
+        const auto fileIdentity = client->peer.currentFileIdentity();
+        if (fileIdentity == client->peer.fileIdentity)
+            return carryOut(client, std::move(received->frame));
+        // A chmod, a second name, a name removed or an update renamed over the file leave its code as it was, but
+        // so does nothing else: the seal is read again before the request is carried out.
+        if (fileIdentity && fileIdentity->isSameFile(client->peer.fileIdentity)) {
+            client->recheck = ProgramCheck::start(client->peer.openExecutable(), requirement_);
+            if (client->recheck && client->recheck->fileIdentity().isSameFile(client->peer.fileIdentity)) {
+                client->heldRequest = std::move(received->frame);
+                return true;
+            }
         }
         // That process can also keep its socket and its number while it starts another program.
-        if (client->peer.program() != client->peer.checkedProgram) {
-            delegate_.clientRefused(
-                fmt::format("process {}, which no longer runs the program that was checked", client->peer.pid));
-            return false;
-        }
+        refuseForItsProgram(*client);
+        return false;
+    }
+
+    bool carryOut(const std::shared_ptr<Client>& client, Frame request) {
         ++client->openRequests;
-        return delegate_.handle(received->frame.message, [client, number = received->frame.number](LinkMessage reply) {
+        return delegate_.handle(request.message, [client, number = request.number](LinkMessage reply) {
             client->reply({number, std::move(reply)});
         });
+    }
+
+    /// Advances each check of a file by a slice, so that a large program holds up no other client.
+    void advanceRechecks() {
+        for (auto& client : clients_) {
+            if (!client->recheck)
+                continue;
+            const CodeCheck::Verdict verdict = client->recheck->advance();
+            if (verdict == CodeCheck::Verdict::undecided)
+                continue;
+            const std::unique_ptr<ProgramCheck> check = std::exchange(client->recheck, nullptr);
+            // What the process runs must still be what was read.
+            if (verdict == CodeCheck::Verdict::intact && check->isUnchanged() &&
+                client->peer.currentFileIdentity() == check->fileIdentity()) {
+                client->peer.fileIdentity = check->fileIdentity();
+                if (carryOut(client, std::move(client->heldRequest)))
+                    continue;
+            } else {
+                refuseForItsProgram(*client);
+            }
+            drop(client);
+        }
+        std::erase(clients_, nullptr);
+    }
+
+    void refuseForItsProgram(const Client& client) {
+        delegate_.clientRefused(
+            {.kind = "runs another program",
+             .user = client.peer.user,
+             .description =
+                 fmt::format("process {}, which no longer runs the program that was checked", client.peer.pid)});
     }
 
     void greetArrivals() {
@@ -139,6 +197,7 @@ private:
         return clients_.size() < mostClients && std::ranges::count(clients_, peer.pid, pidOf) < Peer::mostPerProcess;
     }
 
+    const std::string requirement_;
     ServiceListener::Delegate& delegate_;
     const std::shared_ptr<const Wakeup> wakeup_ = std::make_shared<Wakeup>();
     std::atomic<bool> isClosing_ = false;
@@ -153,11 +212,15 @@ private:
 
 Subscription SocketListener::listen(const std::string&, const std::string& clientRequirement, Delegate& delegate) {
     const auto refuse = [&delegate, user = user_](uid_t stranger) {
-        delegate.clientRefused(fmt::format("a process of user {}, who is neither user {} nor root", stranger, user));
+        delegate.clientRefused(
+            {.kind = "of another user",
+             .user = stranger,
+             .description = fmt::format("a process of user {}, who is neither user {} nor root", stranger, user)});
     };
     auto screening = std::make_shared<PeerScreening>(
         socket_.get(), clientRequirement, user_,
-        [server = std::make_shared<Server>(delegate)](Peer peer) { server->admit(std::move(peer)); }, refuse);
+        [server = std::make_shared<Server>(clientRequirement, delegate)](Peer peer) { server->admit(std::move(peer)); },
+        refuse);
     return Subscription([screening = std::move(screening)]() mutable { screening.reset(); });
 }
 

@@ -28,7 +28,7 @@ class EchoService final : public ServiceListener::Delegate {
 public:
     void clientConnected() override { ++clients; }
     void clientDisconnected() override { --clients; }
-    void clientRefused(const std::string&) override {}
+    void clientRefused(const ClientRefusal&) override {}
 
     bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) override {
         const std::scoped_lock lock(mutex_);
