@@ -21,6 +21,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,8 +80,9 @@ protected:
         ASSERT_EQ(manualFans(mac), 2);
     }
 
-    std::string makeClient(Signing signing) {
-        const std::string name = fmt::format("client-{}", static_cast<int>(signing));
+    std::string makeClient(Signing signing, std::string name = {}) {
+        if (name.empty())
+            name = fmt::format("client-{}", static_cast<int>(signing));
         const Path program = copies.write(name, readFile(KELVRA_TEST_CLIENT).value() + "padding");
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         if (signing != Signing::none)
@@ -326,6 +328,79 @@ TEST_F(HelperProcess, DropsAClientThatStartsAnotherProgramBeforeItsRequest) {
         EXPECT_THAT(output,
                     testing::ContainsRegex("Refused process [0-9]+, which now runs as user 65534, not as user 0"));
     }
+}
+
+/// A driving client's input.
+struct Pipe {
+    Pipe() {
+        std::array<int, 2> ends{};
+        EXPECT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
+        output = FileDescriptor(ends[0]);
+        input = FileDescriptor(ends[1]);
+    }
+
+    void send(char byte) const { EXPECT_EQ(::write(input.get(), &byte, 1), 1); }
+
+    FileDescriptor output;
+    FileDescriptor input;
+};
+
+TEST_F(HelperProcess, KeepsServingTheAppWhenOnlyItsFilesDetailsChange) {
+    const auto renameOver = [&](const Path& program) {
+        const Path update = makeClient(Signing::genuine, program.filename().string() + "-update");
+        std::filesystem::rename(update, program);
+    };
+    const struct {
+        const char* change;
+        std::function<void(const Path&)> apply;
+        bool isServed;
+    } rows[] = {
+        {"chmod", [](const Path& program) { std::filesystem::permissions(program, std::filesystem::perms(0750)); },
+         true},
+        {"a second name",
+         [](const Path& program) { std::filesystem::create_hard_link(program, program.string() + "-2"); }, true},
+        {"its name removed", [](const Path& program) { std::filesystem::remove(program); }, true},
+        {"an update renamed over it", renameOver, true},
+        // A running program cannot be written to, so it runs another that writes to it and then runs it again.
+        {"rewritten in place", {}, false},
+    };
+    // Each client stays connected, so that a drop would show in its own exit and hand back nothing.
+    std::list<Pipe> inputs;
+    std::list<ChildProcess> clients;
+    char request = 0;
+    for (const auto& [change, apply, isServed] : rows) {
+        const Path program = makeClient(Signing::genuine, change);
+        const Path rewrite =
+            copies.write(std::string(change) + "-rewrite",
+                         fmt::format("#!/bin/sh\nprintf x >>'{0}' && exec '{0}' \"$@\"\n", program.string()));
+        std::filesystem::permissions(rewrite, std::filesystem::perms(0755));
+        const Pipe& input = inputs.emplace_back();
+        ChildProcess& client = clients.emplace_back(std::vector<std::string>{program, "drive", folder, rewrite},
+                                                    ChildProcess::Output::captured, input.output);
+        const auto isDriving = [&](char byte) {
+            return eventually(
+                       [&] { return mac.status().fans[0].targetRPM == 2000 + 10 * byte || !client.isRunning(); }) &&
+                   client.isRunning();
+        };
+        input.send(++request);
+        ASSERT_TRUE(isDriving(request)) << change;
+
+        if (apply)
+            apply(program);
+        else
+            input.send('e');
+        for (int again = 0; again < 2; ++again) {
+            input.send(++request);
+            EXPECT_EQ(isDriving(request), isServed) << change;
+        }
+        EXPECT_EQ(manualFans(mac), 2) << change;
+        if (!isServed)
+            EXPECT_EQ(client.wait().errorOutput, "hung up");
+    }
+    const std::string output = stopHelper();
+    EXPECT_EQ(output.find("Fans returned to macOS"), output.rfind("Fans returned to macOS (terminating)"));
+    EXPECT_EQ(output.find("Refused process"), output.rfind("Refused process")) << "only the rewritten one";
+    EXPECT_THAT(output, HasSubstr(fmt::format("Refused process {}, which no longer", clients.back().pid())));
 }
 
 TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {

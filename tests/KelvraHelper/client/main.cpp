@@ -1,10 +1,15 @@
 // A client of the helper for tests to sign, alter and kill.
 //
-//     test-client hold FOLDER               takes both fans and waits; fails when it is refused
-//     test-client flood FOLDER              connects without end, and keeps the newest connections open
-//     test-client crowd FOLDER              takes as many connections as the helper admits of one process, and keeps
-//     them test-client become FOLDER PROGRAM     connects, then runs PROGRAM in its place with `command` and the socket
-//     test-client command SOCKET            asks for a fan on the socket; fails when it is hung up on
+//     test-client hold FOLDER                 takes both fans and waits; fails when it is refused
+//     test-client flood FOLDER                connects without end, and keeps the newest connections open
+//     test-client crowd FOLDER                takes as many connections as the helper admits of one process, and
+//                                             keeps them
+//     test-client become FOLDER PROGRAM       connects, then runs PROGRAM in its place with `command` and the socket
+//     test-client command SOCKET              asks for a fan on the socket; fails when it is hung up on
+//     test-client drive FOLDER PROGRAM        takes both fans, then for each byte B of its input below 100 sets the
+//                                             first fan to 2000 + 10 B rpm; at "e" it runs PROGRAM in its place with
+//                                             `drive-on` and the socket. Fails when it is hung up on
+//     test-client drive-on SOCKET             goes on driving on the socket
 
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
@@ -73,13 +78,43 @@ int become(const Path& folder, const char* program) {
     return EXIT_FAILURE;
 }
 
+/// False once it is hung up on.
+bool ask(int socket, double rpm, int fan) {
+    return sendFrame(socket, {1, encodeRequest(SetTargetRequest{rpm, fan})}) && isReadable(socket, 60s) &&
+           receiveFrame(socket);
+}
+
 int command(int socket) {
-    if (!sendFrame(socket, {1, encodeRequest(SetTargetRequest{3000, 0})}) || !isReadable(socket, 60s) ||
-        !receiveFrame(socket)) {
+    if (!ask(socket, 3000, 0)) {
         std::fputs("hung up", stderr);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
+}
+
+int driveOn(int socket, const char* successor) {
+    for (char byte = 0; ::read(STDIN_FILENO, &byte, 1) == 1;) {
+        if (byte == 'e') {
+            ::fcntl(socket, F_SETFD, 0);
+            const std::string descriptor = std::to_string(socket);
+            ::execl(successor, successor, "drive-on", descriptor.c_str(), nullptr);
+            return EXIT_FAILURE;
+        }
+        if (!ask(socket, 2000 + 10 * byte, 0)) {
+            std::fputs("hung up", stderr);
+            return EXIT_FAILURE;
+        }
+    }
+    return EXIT_SUCCESS;
+}
+
+int drive(const Path& folder, const char* successor) {
+    const FileDescriptor socket = greetedSocket(folder);
+    if (!socket || !ask(socket.get(), 3000, 0) || !ask(socket.get(), 3000, 1)) {
+        std::fputs("refused", stderr);
+        return EXIT_FAILURE;
+    }
+    return driveOn(socket.get(), successor);
 }
 
 } // namespace
@@ -97,5 +132,9 @@ int main(int argc, char** argv) {
         return become(argv[2], argv[3]);
     if (mode == "command")
         return command(std::stoi(argv[2]));
+    if (mode == "drive" && argc == 4)
+        return drive(argv[2], argv[3]);
+    if (mode == "drive-on")
+        return driveOn(std::stoi(argv[2]), "");
     return hold(argv[2]);
 }
