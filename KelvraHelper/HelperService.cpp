@@ -11,6 +11,7 @@ namespace kelvra {
 namespace {
 
 constexpr Seconds watchdogInterval = 5s;
+constexpr std::string_view requestedReason = "requested";
 
 } // namespace
 
@@ -47,7 +48,8 @@ void HelperService::clientDisconnected() {
 }
 
 void HelperService::clientRefused(const ClientRefusal& refusal) {
-    log_.error("Refused " + refusal.description);
+    throttledLog_.write(LogLevel::error, "Refused: " + refusal.kind, refusal.user, "Refused " + refusal.description,
+                        clock_.uptime());
 }
 
 bool HelperService::handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) {
@@ -58,10 +60,11 @@ bool HelperService::handle(const LinkMessage& request, std::function<void(LinkMe
         queue_->post([command, reply = std::move(reply)] { reply(encodeCommandReply(command())); });
     };
     std::visit(
-        Overloaded{
-            [&](ProtocolVersionRequest) { reply(HelperConstants::protocolVersion); },
-            [&](SetTargetRequest target) { replyFromQueue([this, target] { return applyTarget(target); }); },
-            [&](RestoreSystemControlRequest) { replyFromQueue([this] { return returnFansToSystem("requested"); }); }},
+        Overloaded{[&](ProtocolVersionRequest) { reply(HelperConstants::protocolVersion); },
+                   [&](SetTargetRequest target) { replyFromQueue([this, target] { return applyTarget(target); }); },
+                   [&](RestoreSystemControlRequest) {
+                       replyFromQueue([this] { return returnFansToSystem(requestedReason); });
+                   }},
         *decoded);
     return true;
 }
@@ -86,6 +89,7 @@ void HelperService::scheduleWatchdog() {
             return;
         scheduleWatchdog();
         watchdogTick();
+        throttledLog_.tell(clock_.uptime());
     });
 }
 
@@ -126,7 +130,7 @@ CommandReply HelperService::applyTarget(const SetTargetRequest& target) {
         session_->setTarget(target.rpm, target.fanIndex, clock_.uptime());
         return std::nullopt;
     } catch (const SMCError& error) {
-        log_.error(fmt::format("setTarget failed: {}", error.what()));
+        logRequest(LogLevel::error, "setTarget failed", fmt::format("setTarget failed: {}", error.what()));
         return HelperFailure{HelperErrorCode::writeFailed, error.what()};
     }
 }
@@ -134,14 +138,30 @@ CommandReply HelperService::applyTarget(const SetTargetRequest& target) {
 CommandReply HelperService::returnFansToSystem(std::string_view reason) {
     if (auto failure = ensureSession())
         return failure;
+    // A client may ask for this as often as it likes; only the helper's own hand-backs and real ones are always told.
+    const bool isAsked = reason == requestedReason;
+    const bool wasControlling = session_->isControlling();
     try {
         session_->restore();
-        log_.info(fmt::format("Fans returned to macOS ({})", reason));
+        const std::string line = fmt::format("Fans returned to macOS ({})", reason);
+        if (isAsked && !wasControlling)
+            logRequest(LogLevel::info, line, line);
+        else
+            log_.info(line);
         return std::nullopt;
     } catch (const SMCError& error) {
-        log_.error(fmt::format("Returning fans to macOS failed ({}): {}", reason, error.what()));
+        const std::string line = fmt::format("Returning fans to macOS failed ({}): {}", reason, error.what());
+        if (isAsked)
+            logRequest(LogLevel::error, fmt::format("Returning fans to macOS failed ({})", reason), line);
+        else
+            log_.error(line);
         return HelperFailure{HelperErrorCode::writeFailed, error.what()};
     }
+}
+
+void HelperService::logRequest(LogLevel level, const std::string& kind, std::string line) {
+    // Only the served user and root get as far as a request, and the link does not say which of them sent it.
+    throttledLog_.write(level, kind, std::nullopt, std::move(line), clock_.uptime());
 }
 
 void HelperService::connectionClosed() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KelvraHelper/ThrottledLog.h"
 #include "helper-protocol/CommandReply.h"
 #include "helper-protocol/HelperRequest.h"
 #include "platform/Clock.h"
@@ -11,6 +12,9 @@ namespace kelvra {
 
 /// Carries out the clients' commands, one at a time on a queue of its own. It hands the fans back on request, when the
 /// last client has gone, when the commands stop, and at termination. Any thread may call.
+///
+/// Its starts, its stops and the hand-backs of fans that it held are always logged. What clients can cause at will, a
+/// refusal, a failed request or a hand-back of nothing, is logged through a `ThrottledLog`.
 class HelperService final : public ServiceListener::Delegate {
 public:
     HelperService(std::string clientRequirement, SMCService& smc, Clock& clock, Log& log);
@@ -36,12 +40,15 @@ private:
     [[nodiscard]] std::optional<HelperFailure> ensureSession();
     [[nodiscard]] CommandReply applyTarget(const SetTargetRequest& target);
     CommandReply returnFansToSystem(std::string_view reason);
+    /// A line that a request can cause.
+    void logRequest(LogLevel level, const std::string& kind, std::string line);
     void connectionClosed();
 
     const std::string clientRequirement_;
     SMCService& smc_;
     Clock& clock_;
     const Logger log_;
+    ThrottledLog throttledLog_{log_};
 
     std::optional<SMCConnection> connection_;
     std::optional<FanControlSession> session_;

@@ -19,11 +19,11 @@ public:
     void notice(std::string message) const { write(LogLevel::notice, std::move(message)); }
     void error(std::string message) const { write(LogLevel::error, std::move(message)); }
 
-private:
     void write(LogLevel level, std::string message) const {
         log_->write(level, subsystem_, category_, std::move(message));
     }
 
+private:
     Log* log_;
     std::string subsystem_;
     std::string category_;

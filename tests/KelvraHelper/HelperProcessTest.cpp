@@ -96,6 +96,14 @@ protected:
         return program;
     }
 
+    /// Lets another account reach the socket and run the program, so that the helper alone turns it away.
+    void openToOtherUsers(const Path& program) const {
+        for (const Path& passage : {copies.path(), folder.parent_path(), folder})
+            std::filesystem::permissions(passage, std::filesystem::perms(0711));
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        std::filesystem::permissions(socketPath, std::filesystem::perms(0666));
+    }
+
     /// An accepted connection, to be misused.
     FileDescriptor greetedSocket() {
         FileDescriptor socket = connectedSocket(socketPath);
@@ -273,9 +281,8 @@ TEST_F(HelperProcess, ServesNoUserButItsOwnAndRoot) {
 
     // The signed app, run by another account.
     const std::string program = makeClient(Signing::genuine);
-    for (const Path& passage : {copies.path(), folder.parent_path(), folder})
-        std::filesystem::permissions(passage, std::filesystem::perms(0711));
-    std::filesystem::permissions(program, std::filesystem::perms(0755));
+    openToOtherUsers(program);
+    std::filesystem::permissions(socketPath, std::filesystem::perms(0600));
     const auto strangerIsRefused = [&] {
         ChildProcess client({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program, "hold", folder},
                             ChildProcess::Output::captured);
@@ -401,6 +408,56 @@ TEST_F(HelperProcess, KeepsServingTheAppWhenOnlyItsFilesDetailsChange) {
     EXPECT_EQ(output.find("Fans returned to macOS"), output.rfind("Fans returned to macOS (terminating)"));
     EXPECT_EQ(output.find("Refused process"), output.rfind("Refused process")) << "only the rewritten one";
     EXPECT_THAT(output, HasSubstr(fmt::format("Refused process {}, which no longer", clients.back().pid())));
+}
+
+std::vector<std::string> asAnotherUser(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    return arguments;
+}
+
+TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsAndFailedRequestsAndStillAdmitsTheApp) {
+    const std::string genuine = makeClient(Signing::genuine);
+    const bool isRoot = ::geteuid() == 0;
+    if (isRoot)
+        openToOtherUsers(genuine);
+    // The kinds that need a child of their own for each are fewer, so that the test stays quick.
+    const struct {
+        const char* kind;
+        std::vector<std::string> client;
+        bool needsRoot;
+    } rows[] = {
+        {"another user's connections", asAnotherUser({genuine, "knock", folder, "10000"}), true},
+        {"unusable targets and hand-backs of nothing", {genuine, "fail", folder, "10000"}, false},
+        {"processes that become another user", {genuine, "turncoat", folder, "1000"}, true},
+        {"processes that start another program", {genuine, "stray", folder, "1000", makeClient(Signing::none)}, false},
+    };
+    for (const auto& [kind, client, needsRoot] : rows) {
+        if (needsRoot && !isRoot)
+            continue;
+        ASSERT_EQ(ChildProcess::run(client).status, 0) << kind;
+        ASSERT_EQ(call(SetTargetRequest{3000, 0}), "done") << kind;
+    }
+    const std::string output = stopHelper();
+    // Its start and stop, a first line of each kind, and a hand-back of fans that it held.
+    EXPECT_LE(std::ranges::count(output, '\n'), 10) << output;
+}
+
+TEST_F(HelperProcess, AdmitsTheAppWhileFourLoopsOfAnotherAccountConnect) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only root can start a client as another user";
+    const std::string genuine = makeClient(Signing::genuine);
+    openToOtherUsers(genuine);
+    std::list<ChildProcess> floods;
+    for (int loop = 0; loop < 4; ++loop)
+        floods.emplace_back(asAnotherUser({genuine, "flood", folder}));
+
+    for (int round = 0; round < 3; ++round) {
+        connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
+        takeBothFans();
+        ASSERT_EQ(call(RestoreSystemControlRequest{}), "done");
+    }
+    EXPECT_TRUE(std::ranges::all_of(floods, &ChildProcess::isRunning));
+    EXPECT_LE(std::ranges::count(stopHelper(), '\n'), 10);
 }
 
 TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {

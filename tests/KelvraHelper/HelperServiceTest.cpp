@@ -5,7 +5,10 @@
 #include "tests/harness/RecordingLog.h"
 #include "tests/harness/helper/ManualFans.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace kelvra {
 namespace {
@@ -126,6 +129,46 @@ TEST_F(HelperServiceTest, AMissingControllerIsOnlyRepliedAndOtherFailuresAreLogg
     const std::string reason = "Unusable fan data: fan 3, target 1500.0 rpm";
     EXPECT_EQ(call(SetTargetRequest{1500, 3}), (HelperFailure{HelperErrorCode::writeFailed, reason}));
     EXPECT_THAT(log.takeMessages(), ElementsAre("setTarget failed: " + reason));
+}
+
+TEST_F(HelperServiceTest, LogsTheFirstLineOfEachKindFromEachUserAndThenHowManyMoreCameEachMinute) {
+    const auto refuse = [&](std::string kind, std::uint32_t user) {
+        service.clientRefused({.kind = kind, .user = user, .description = fmt::format("{} of user {}", kind, user)});
+    };
+    for (int round = 0; round < 10'000; ++round) {
+        refuse("another user", 1001);
+        refuse("another user", 1002);
+        refuse("another program", 1001);
+        submit(SetTargetRequest{NAN, 0});
+        submit(RestoreSystemControlRequest{});
+    }
+    clock.settle();
+    const std::string unusable = "setTarget failed: Unusable fan data: fan 0, target nan rpm";
+    EXPECT_THAT(log.takeMessages(),
+                ElementsAre("Refused another user of user 1001", "Refused another user of user 1002",
+                            "Refused another program of user 1001", unusable, "Fans returned to macOS (requested)"));
+
+    clock.advance(59s);
+    refuse("another user", 1001);
+    EXPECT_THAT(log.takeMessages(), IsEmpty());
+    clock.advance(1s);
+    EXPECT_THAT(log.takeMessages(), testing::UnorderedElementsAre(
+                                        R"-(10000 more like "Refused: another user" from user 1001 in the last 60s)-",
+                                        R"-(9999 more like "Refused: another user" from user 1002 in the last 60s)-",
+                                        R"-(9999 more like "Refused: another program" from user 1001 in the last 60s)-",
+                                        R"-(9999 more like "setTarget failed" in the last 60s)-",
+                                        R"-(9999 more like "Fans returned to macOS (requested)" in the last 60s)-"));
+
+    // After a quiet minute, a line is written whole again; hand-backs of fans that it held always are.
+    clock.advance(2min);
+    refuse("another user", 1001);
+    for (int round = 0; round < 3; ++round) {
+        call(SetTargetRequest{3000, 0});
+        call(RestoreSystemControlRequest{});
+    }
+    EXPECT_THAT(log.takeMessages(),
+                ElementsAre("Refused another user of user 1001", "Fans returned to macOS (requested)",
+                            "Fans returned to macOS (requested)", "Fans returned to macOS (requested)"));
 }
 
 } // namespace

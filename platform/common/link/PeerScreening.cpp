@@ -17,6 +17,8 @@ namespace {
 /// Keeps a flood well below the usual limit of 1024 descriptors.
 constexpr std::size_t mostWaitingPeers = 128;
 constexpr Seconds pauseWhenOutOfDescriptors = 100ms;
+/// Then the inspections go on by a slice.
+constexpr int mostAcceptedInARow = 64;
 
 } // namespace
 
@@ -46,30 +48,32 @@ void PeerScreening::run() {
         awaitEvents(watched, inspections_.empty() ? std::nullopt : std::optional<Seconds>(0s));
         if (watched[0].revents != 0)
             return;
-        if (watched[1].revents != 0)
-            acceptConnection();
+        // Refusing costs little, so a flood of them is cleared from the backlog before anybody else connects.
+        for (int accepted = 0; watched[1].revents != 0 && accepted < mostAcceptedInARow && acceptConnection();)
+            ++accepted;
         if (!inspections_.empty())
             advanceOneInspection();
     }
 }
 
-void PeerScreening::acceptConnection() {
+bool PeerScreening::acceptConnection() {
     FileDescriptor socket(::accept4(listeningSocket_, nullptr, nullptr, SOCK_CLOEXEC));
     if (!socket) {
         if (errno != EAGAIN)
             std::ignore = isReadable(stop_.descriptor(), pauseWhenOutOfDescriptors);
-        return;
+        return false;
     }
     auto peer = Peer::identify(std::move(socket));
     if (!peer)
-        return;
+        return true;
     // A copy of the signed app, run by another account, would carry the same seal.
     if (peer->user != user_ && peer->user != 0) {
         refuse_(peer->user);
-        return;
+        return true;
     }
     if (peer->isWaiting() && !hasTooManyWaiting(peer->pid))
         enqueue(std::move(*peer));
+    return true;
 }
 
 void PeerScreening::enqueue(Peer peer) {

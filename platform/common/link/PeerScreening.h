@@ -26,7 +26,8 @@ private:
     struct Inspection;
 
     void run();
-    void acceptConnection();
+    /// False once there is nothing to accept.
+    [[nodiscard]] bool acceptConnection();
     void enqueue(Peer peer);
     [[nodiscard]] bool hasTooManyWaiting(pid_t pid) const;
     void shedExcess();

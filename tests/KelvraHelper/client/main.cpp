@@ -10,6 +10,10 @@
 //                                             first fan to 2000 + 10 B rpm; at "e" it runs PROGRAM in its place with
 //                                             `drive-on` and the socket. Fails when it is hung up on
 //     test-client drive-on SOCKET             goes on driving on the socket
+//     test-client knock FOLDER COUNT          connects and hangs up again, COUNT times; fails when it cannot
+//     test-client fail FOLDER COUNT           sends COUNT unusable targets and COUNT hand-backs of nothing
+//     test-client turncoat FOLDER COUNT       COUNT times, a child connects and speaks as user 65534; for root
+//     test-client stray FOLDER COUNT PROGRAM  COUNT times, a child connects and runs PROGRAM with `command`
 
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
@@ -21,9 +25,11 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +123,44 @@ int drive(const Path& folder, const char* successor) {
     return driveOn(socket.get(), successor);
 }
 
+/// Fails once the backlog stays full, as it does while the helper is held up.
+int knock(const Path& folder, int count) {
+    for (int round = 0; round < count; ++round) {
+        if (!connectedSocket(serviceSocketPath(folder, HelperConstants::machServiceName)))
+            return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+int fail(const Path& folder, int count) {
+    const FileDescriptor socket = greetedSocket(folder);
+    for (int round = 0; round < count; ++round) {
+        if (!ask(socket.get(), NAN, 0) || !sendFrame(socket.get(), {1, encodeRequest(RestoreSystemControlRequest{})}) ||
+            !isReadable(socket.get(), 60s) || !receiveFrame(socket.get()))
+            return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+/// Runs the child to its end.
+template <class Child>
+void inChildren(int count, Child child) {
+    for (int round = 0; round < count; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(child());
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+void turncoat(const Path& folder, int count) {
+    inChildren(count, [&] {
+        const FileDescriptor socket = greetedSocket(folder);
+        return socket && ::setresuid(65534, 65534, 65534) == 0 && !ask(socket.get(), 3000, 0) ? EXIT_SUCCESS
+                                                                                              : EXIT_FAILURE;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +178,16 @@ int main(int argc, char** argv) {
         return command(std::stoi(argv[2]));
     if (mode == "drive" && argc == 4)
         return drive(argv[2], argv[3]);
+    if (mode == "knock" && argc == 4)
+        return knock(argv[2], std::stoi(argv[3]));
+    if (mode == "fail" && argc == 4)
+        return fail(argv[2], std::stoi(argv[3]));
+    if (mode == "turncoat" && argc == 4)
+        turncoat(argv[2], std::stoi(argv[3]));
+    if (mode == "stray" && argc == 5)
+        inChildren(std::stoi(argv[3]), [&] { return become(argv[2], argv[4]); });
+    if (mode == "turncoat" || mode == "stray")
+        return EXIT_SUCCESS;
     if (mode == "drive-on")
         return driveOn(std::stoi(argv[2]), "");
     return hold(argv[2]);
