@@ -67,11 +67,21 @@ uid_t listeningSocketOwner(int socket) {
     sockaddr_un address{};
     // One byte short, so that the path always ends.
     socklen_t size = sizeof address - 1;
-    struct stat status {};
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sun_family != AF_UNIX ||
-        address.sun_path[0] != '/' || ::stat(address.sun_path, &status) != 0 || !S_ISSOCK(status.st_mode))
+        address.sun_path[0] != '/')
         throw std::runtime_error("The listening socket has no file whose owner could say whom to serve");
-    return status.st_uid;
+    const Path path = address.sun_path;
+    // Another user who could write there could put a socket of their own in place of this one's file.
+    struct stat folder {};
+    if (::stat(path.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid() ||
+        (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        throw std::runtime_error(fmt::format("The folder of the listening socket {} is open to more users than {}",
+                                             path.string(), ::geteuid()));
+    // A link or any other file there would give another's owner.
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0 || !S_ISSOCK(file.st_mode))
+        throw std::runtime_error(fmt::format("The listening socket's file {} is no socket", path.string()));
+    return file.st_uid;
 }
 
 FileDescriptor connectedSocket(const Path& path) {

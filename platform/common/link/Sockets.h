@@ -21,7 +21,8 @@ namespace kelvra {
 [[nodiscard]] FileDescriptor inheritedListeningSocket();
 
 /// The owner of the file at which a socket listens, for a socket bound at that file's own path, as systemd binds one.
-/// Throws `std::runtime_error` for a socket without such a file.
+/// The file must be a socket, not a link, in a folder that nobody but this process's user can write to: root, for a
+/// helper that systemd starts. Throws `std::runtime_error` otherwise.
 [[nodiscard]] uid_t listeningSocketOwner(int socket);
 
 /// None, with `errno` set, when nobody listens there. `EAGAIN` says that the listener's backlog stayed full for the

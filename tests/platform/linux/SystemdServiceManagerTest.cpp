@@ -141,7 +141,7 @@ TEST_F(HelperInstallation, InstallsTheHelperThatWasCheckedAndRemovesAllOfIt) {
 
 TEST_F(HelperInstallation, GivesTheSocketToWhoeverInstalledItLast) {
     const Path socketUnit = units / "brisko-app.helper.socket";
-    for (const char* asker : {"1000", "1001", "0"}) {
+    for (const char* asker : {"1000", "1001", "4294967294", "0"}) {
         setPrompt("", asker);
         ASSERT_EQ(install().kind, Kind::success) << asker;
         const std::string unit = readFile(socketUnit).value();
@@ -150,7 +150,8 @@ TEST_F(HelperInstallation, GivesTheSocketToWhoeverInstalledItLast) {
     }
 
     // Whatever says who asked goes into a unit that root reads, and must not be able to add to it.
-    for (const char* asker : {"", "1000\nExecStartPre=/bin/sh", "../1000", "root"}) {
+    for (const char* asker : {"", "1000\nExecStartPre=/bin/sh", "../1000", "root", "01000", "00", "+1000", " 1000",
+                              "-1", "4294967295", "99999999999999999999", "1e3", "0x3e8"}) {
         setPrompt("", asker);
         EXPECT_EQ(install().kind, Kind::failed) << asker;
         EXPECT_FALSE(fs::exists(socketUnit)) << asker;

@@ -195,18 +195,69 @@ TEST_F(SocketLink, TakesFramesOnlyFromTheProcessThatWasChecked) {
     EXPECT_EQ(service.requests, 0);
 }
 
+/// Bound at its own path, as systemd binds the helper's, so that its address names the file.
+FileDescriptor socketBoundAt(const Path& path) {
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    sockaddr_un address{.sun_family = AF_UNIX};
+    EXPECT_LT(path.string().size(), sizeof address.sun_path);
+    std::ranges::copy(path.string(), address.sun_path);
+    EXPECT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(socket.get(), SOMAXCONN), 0);
+    return socket;
+}
+
+TEST_F(SocketLink, TakesWhomToServeOnlyFromASocketInAFolderThatNobodyElseCanWriteTo) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* place;
+        std::function<void(const Path& folder, const Path& socket)> change;
+        bool isTrusted;
+    } rows[] = {
+        {"as bound", {}, true},
+        {"a link in its place, to the socket moved aside",
+         [](const Path& folder, const Path& socket) {
+             fs::rename(socket, folder / "aside.socket");
+             fs::create_symlink(folder / "aside.socket", socket);
+         },
+         false},
+        {"a file in its place",
+         [](const Path&, const Path& socket) {
+             fs::remove(socket);
+             writeAtomically(socket, "");
+         },
+         false},
+        {"a folder that its group can write to",
+         [](const Path& folder, const Path&) { fs::permissions(folder, fs::perms(0770)); }, false},
+        {"a folder that anybody can write to, though sticky",
+         [](const Path& folder, const Path&) { fs::permissions(folder, fs::perms(01777)); }, false},
+        {"a folder of another user",
+         [](const Path& folder, const Path&) {
+             ASSERT_EQ(::geteuid() != 0 || ::chown(folder.c_str(), 65534, 0) == 0, true);
+         },
+         ::geteuid() != 0},
+    };
+    int number = 0;
+    for (const auto& [place, change, isTrusted] : rows) {
+        const Path folder = temporary / std::to_string(++number);
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms(0755));
+        const Path path = folder / "owned.socket";
+        const FileDescriptor socket = socketBoundAt(path);
+        if (change)
+            change(folder, path);
+        if (isTrusted)
+            EXPECT_EQ(listeningSocketOwner(socket.get()), ::geteuid()) << place;
+        else
+            EXPECT_THROW(std::ignore = listeningSocketOwner(socket.get()), std::runtime_error) << place;
+    }
+}
+
 TEST_F(SocketLink, ServesTheSocketsOwnerAndRootAndNobodyElse) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "Only root can connect as other users";
     constexpr uid_t owner = 65534;
-    // Bound at its own path, as systemd binds the helper's, so that its address names the file.
     const Path owned = temporary / "owned.socket";
-    FileDescriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-    sockaddr_un address{.sun_family = AF_UNIX};
-    ASSERT_LT(owned.string().size(), sizeof address.sun_path);
-    std::ranges::copy(owned.string(), address.sun_path);
-    ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(socket.get(), SOMAXCONN), 0);
+    FileDescriptor socket = socketBoundAt(owned);
     ASSERT_EQ(::chown(owned.c_str(), owner, owner), 0);
     const uid_t user = listeningSocketOwner(socket.get());
     EXPECT_EQ(user, owner);
