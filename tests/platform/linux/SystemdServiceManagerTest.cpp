@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <regex>
 
 namespace kelvra {
 namespace {
@@ -168,6 +169,15 @@ TEST_F(HelperInstallation, InstallsUnitsThatSystemdAccepts) {
     EXPECT_EQ(exit.status, 0);
     // A setting that it does not understand is only a warning.
     EXPECT_THAT(exit.output + exit.errorOutput, testing::Not(HasSubstr("brisko-app")));
+
+    const auto security = ChildProcess::run(
+        {"systemd-analyze", "security", "--offline=yes", "--no-pager", units / "brisko-app.helper.service"});
+    EXPECT_EQ(security.status, 0) << security.errorOutput;
+    // What a root program that writes only the SMC's files leaves open: it runs as root, may ptrace, and so on.
+    std::smatch exposure;
+    ASSERT_TRUE(std::regex_search(security.output, exposure, std::regex("Overall exposure level for [^:]*: ([0-9.]+)")))
+        << security.output;
+    EXPECT_LE(std::stod(exposure[1]), 1.3) << security.output;
 }
 
 TEST_F(HelperInstallation, SaysWhyItFailedAndLeavesNothingBehind) {
