@@ -48,7 +48,7 @@ void PeerScreening::run() {
         awaitEvents(watched, inspections_.empty() ? std::nullopt : std::optional<Seconds>(0s));
         if (watched[0].revents != 0)
             return;
-        // Refusing costs little, so a flood of them is cleared from the backlog before anybody else connects.
+        // A refusal costs little, so the backlog is emptied at each turn, and a flood of them leaves room for the app.
         for (int accepted = 0; watched[1].revents != 0 && accepted < mostAcceptedInARow && acceptConnection();)
             ++accepted;
         if (!inspections_.empty())

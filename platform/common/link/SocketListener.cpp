@@ -128,8 +128,8 @@ private:
         const auto fileIdentity = client->peer.currentFileIdentity();
         if (fileIdentity == client->peer.fileIdentity)
             return carryOut(client, std::move(received->frame));
-        // A chmod, a second name, a name removed or an update renamed over the file leave its code as it was, but
-        // so does nothing else: the seal is read again before the request is carried out.
+        // A chmod, a second name, a name removed or an update renamed over the file move its change time just as a
+        // write to it does, so its seal is read again before the request is carried out.
         if (fileIdentity && fileIdentity->isSameFile(client->peer.fileIdentity)) {
             client->recheck = ProgramCheck::start(client->peer.openExecutable(), requirement_);
             if (client->recheck && client->recheck->fileIdentity().isSameFile(client->peer.fileIdentity)) {
