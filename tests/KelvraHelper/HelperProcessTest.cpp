@@ -401,8 +401,9 @@ TEST_F(HelperProcess, KeepsServingTheAppWhenOnlyItsFilesDetailsChange) {
             EXPECT_EQ(isDriving(request), isServed) << change;
         }
         EXPECT_EQ(manualFans(mac), 2) << change;
-        if (!isServed)
+        if (!isServed) {
             EXPECT_EQ(client.wait().errorOutput, "hung up");
+        }
     }
     const std::string output = stopHelper();
     EXPECT_EQ(output.find("Fans returned to macOS"), output.rfind("Fans returned to macOS (terminating)"));
