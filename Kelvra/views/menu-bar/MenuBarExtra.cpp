@@ -3,6 +3,8 @@
 #include "Kelvra/model/AppModel.h"
 #include "Kelvra/services/Translation.h"
 #include "Kelvra/views/menu-bar/MenuBarPanel.h"
+#include "platform/LogSubsystem.h"
+#include "platform/Logger.h"
 
 namespace kelvra {
 
@@ -12,6 +14,11 @@ MenuBarExtra::MenuBarExtra(AppModel& model, std::function<void()> openSettings)
          {&Preferences::menuBarDisplayChanged, &Preferences::unitChanged, &Preferences::menuBarSensorIDChanged})
         connect(&model.preferences(), changed, this, [this] { model_.refreshMenuBarContent(); });
     menu_.addAction(localized("Show Panel"), this, [this] { showPanel(); });
+    if (!tray_.hasSeenTray())
+        Logger(model.platform().log, logSubsystem, "menu-bar")
+            .notice("There is no tray to show the menu-bar item in: no status notifier watcher on the session bus and "
+                    "no X11 system tray. The item appears when a tray starts; until then, launching Kelvra again "
+                    "opens its window.");
 }
 
 MenuBarExtra::~MenuBarExtra() {

@@ -72,6 +72,7 @@ bool TrayWatcher::nativeEventFilter(const QByteArray& type, void* message, qintp
 }
 
 void TrayWatcher::found() {
+    hasSeenTray_ = true;
     QMetaObject::invokeMethod(this, onTray_, Qt::QueuedConnection);
 }
 

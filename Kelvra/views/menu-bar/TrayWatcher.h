@@ -16,6 +16,9 @@ public:
     /// The handler runs on a later turn of the event loop, for a tray that is there and for each that comes.
     explicit TrayWatcher(std::function<void()> onTray);
 
+    /// Whether there has been a tray since this was made, which for a new one is whether there is one now.
+    [[nodiscard]] bool hasSeenTray() const { return hasSeenTray_; }
+
 private:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
     void watchSessionBus();
@@ -25,6 +28,7 @@ private:
     std::function<void()> onTray_;
     /// The X11 selection that a tray owns.
     std::uint32_t selection_ = 0;
+    bool hasSeenTray_ = false;
 };
 
 } // namespace kelvra

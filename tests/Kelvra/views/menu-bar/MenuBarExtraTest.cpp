@@ -3,6 +3,7 @@
 #include "Kelvra/services/Translation.h"
 #include "Kelvra/views/menu-bar/MenuBarPanel.h"
 #include "tests/harness/app/TestApp.h"
+#include "tests/harness/desktop/StandInService.h"
 #include "tests/harness/views/LayoutProblems.h"
 #include "tests/harness/views/TestTheme.h"
 #include "tests/harness/views/WindowDriver.h"
@@ -62,6 +63,28 @@ TEST(MenuBarExtra, ShowsAChangedPreferenceBeforeTheNextTick) {
     bar.app.preferences().setMenuBarSensorID(
         bar.app.model().liveSnapshot().hottest({SensorCategory::battery})->sensor.id);
     EXPECT_NE(content.text, "158°");
+}
+
+long noTrayMessages(RecordingLog& log) {
+    return std::ranges::count_if(log.takeMessages(), [](const std::string& message) {
+        return message.starts_with("There is no tray to show the menu-bar item in");
+    });
+}
+
+TEST(MenuBarExtra, SaysOnceThatThereIsNoTrayToShowItsItemIn) {
+    MenuBar bar;
+    bar.advance(60s);
+    EXPECT_EQ(noTrayMessages(bar.app.log), 1);
+}
+
+TEST(MenuBarExtra, SaysNothingOfTheTrayWhenThereIsOne) {
+    PrivateBus bus;
+    const QString watcherName = "org.kde.StatusNotifierWatcher";
+    StandInService watcher(bus, watcherName, "/StatusNotifierWatcher", watcherName);
+    watcher.addMethod("RegisterStatusNotifierItem", "s", "", "");
+    MenuBar bar;
+    bar.advance(60s);
+    EXPECT_EQ(noTrayMessages(bar.app.log), 0);
 }
 
 TEST(MenuBarPanel, FollowsTheMacOnlyWhileItIsOpen) {
