@@ -9,6 +9,7 @@ namespace kelvra {
 
 namespace {
 
+constexpr auto portalService = "org.freedesktop.portal.Desktop";
 constexpr auto commonSettings = "org.freedesktop.appearance";
 /// Portals older than the common "reduced-motion" tell of it only here.
 constexpr auto gnomeSettings = "org.gnome.desktop.interface";
@@ -23,14 +24,20 @@ bool startedDark() {
 } // namespace
 
 DesktopAppearance::DesktopAppearance(const QDBusConnection& sessionBus)
-    : portal_(sessionBus, {.service = "org.freedesktop.portal.Desktop",
+    : portal_(sessionBus, {.service = portalService,
                            .path = "/org/freedesktop/portal/desktop",
                            .interface = "org.freedesktop.portal.Settings"}),
-      isDark_(startedDark()) {
+      portalStarts_(portalService, sessionBus, QDBusServiceWatcher::WatchForRegistration), isDark_(startedDark()) {
     portal_.onSignal("SettingChanged", [this](const QVariantList& arguments) {
         apply(arguments.value(0).toString(), arguments.value(1).toString(),
               arguments.value(2).value<QDBusVariant>().variant());
     });
+    // Under a bare window manager the portal may start long after the app, and a desktop may restart its portal.
+    QObject::connect(&portalStarts_, &QDBusServiceWatcher::serviceRegistered, &portalStarts_, [this] { readAll(); });
+    readAll();
+}
+
+void DesktopAppearance::readAll() {
     portal_.call("ReadAll", {QStringList{commonSettings, gnomeSettings}}, [this](const QDBusMessage& reply) {
         if (!succeeded(reply) || reply.signature() != "a{sa{sv}}")
             return;

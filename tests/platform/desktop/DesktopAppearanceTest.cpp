@@ -40,6 +40,28 @@ TEST(DesktopAppearance, FollowsTheSettingsPortal) {
     }
 }
 
+TEST(DesktopAppearance, FollowsAPortalThatStartsLater) {
+    PrivateBus bus;
+    DesktopAppearance appearance(bus.connection());
+    int changes = 0;
+    const Subscription counts = appearance.onChange([&] { ++changes; });
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(appearance.isDark());
+
+    // It takes the portal's name only once it can answer.
+    const QString portalName = "org.freedesktop.portal.Desktop";
+    StandInService portal(bus, "test.Portal", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings");
+    portal.addMethod("ReadAll", "as", "a{sa{sv}}",
+                     "ret = {'org.freedesktop.appearance': {'color-scheme': dbus.UInt32(1)}}");
+    portal.addMethod("Start", "", "", "self.connection.request_name('" + portalName + "')");
+    portal.call("Start");
+    ASSERT_TRUE(eventuallyWithEvents([&] { return appearance.isDark(); }));
+    EXPECT_EQ(changes, 1);
+
+    portal.emitSignal("SettingChanged", "ssv", {"org.freedesktop.appearance", "color-scheme", 2U});
+    EXPECT_TRUE(eventuallyWithEvents([&] { return !appearance.isDark(); }));
+}
+
 TEST(DesktopAppearance, FollowsTheNamedThemeWithoutABus) {
     for (const auto& [theme, isDark] : {std::pair{"Adwaita:dark", true}, {"Adwaita", false}, {"", false}}) {
         const Subscription named = withVariable("GTK_THEME", theme);
