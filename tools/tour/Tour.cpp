@@ -3,6 +3,8 @@
 #include "Kelvra/KelvraApp.h"
 #include "Kelvra/model/CoolingStatusText.h"
 #include "Kelvra/services/Translation.h"
+#include "Kelvra/views/components/Presentation.h"
+#include "Kelvra/views/root/RootView.h"
 #include "tests/harness/app/FakeAppearance.h"
 #include "tests/harness/views/WindowDriver.h"
 #include "tools/tour/TimeLapseClock.h"
@@ -100,6 +102,7 @@ public:
         chooseSmartCurve();
         heatUp();
         takePictures();
+        failToWrite();
         quit();
     }
 
@@ -154,8 +157,12 @@ private:
 
     void chooseSmartCurve() {
         announce("Picking Smart Curve and installing the helper.");
+        std::filesystem::remove_all(pictureFolder_);
+        std::filesystem::create_directories(pictureFolder_);
+        showWindow(*window_, pictureSize);
         click(*window_, "Fans");
         click(*window_, "Smart Curve*");
+        picture(*window_, "fans-setup");
         click(*window_, "Install Helper");
         await("the helper", [&] { return model_.helper().isReady(); });
         await("Kelvra to take over the fans", [&] { return std::ranges::all_of(fans(), &SimulatedFan::isManual); });
@@ -169,15 +176,27 @@ private:
     }
 
     void takePictures() {
-        announce("Pinning a sensor and taking a picture of every screen.");
-        std::filesystem::remove_all(pictureFolder_);
-        std::filesystem::create_directories(pictureFolder_);
-        showWindow(*window_, pictureSize);
+        announce("Pinning a sensor and taking a picture of every screen, of each fan mode and of the smallest window.");
         pinTheHottestSensor();
         picturePages();
+        pictureModes();
         pictureSheet();
         picturePanel();
         pictureSettings();
+        pictureSmallestWindow();
+    }
+
+    /// The write that fails hands the fans back, and Kelvra takes them again once the writes work.
+    void failToWrite() {
+        announce("Refusing every fan write for a while.");
+        click(*window_, "Fans");
+        machine_.mac().set("fault=writes");
+        await("the failure", [&] { return shows(*window_, "Fan control ran into a problem"); });
+        await("the fans to go back", [&] { return std::ranges::none_of(fans(), &SimulatedFan::isManual); });
+        picture(*window_, "fans-failure");
+        machine_.mac().set("fault=none");
+        await("Kelvra to take over the fans again",
+              [&] { return std::ranges::all_of(fans(), &SimulatedFan::isManual); });
     }
 
     void pinTheHottestSensor() {
@@ -195,6 +214,42 @@ private:
                 awaitActivity();
             picture(*window_, verbatim(rawValue(destination)));
         }
+    }
+
+    /// Smart Curve is the Fans page's own picture.
+    void pictureModes() {
+        click(*window_, "Fans");
+        for (const CoolingMode mode : {CoolingMode::automatic, CoolingMode::fixed, CoolingMode::max}) {
+            click(*window_, title(mode) + "*");
+            await("the mode", [&] { return model_.preferences().cooling().mode == mode; });
+            if (mode != CoolingMode::automatic)
+                awaitFansAtTheirTargets();
+            picture(*window_, "fans-" + verbatim(rawValue(mode)));
+        }
+        click(*window_, "Smart Curve*");
+        await("Kelvra to take over the fans", [&] { return std::ranges::all_of(fans(), &SimulatedFan::isManual); });
+    }
+
+    /// As the window shows them. Fans take seconds to get there.
+    void awaitFansAtTheirTargets() {
+        constexpr double closeRPM = 50;
+        await("the fans to reach their targets", [&] {
+            const std::vector<SimulatedFan> targets = fans();
+            const std::vector<FanStatus>& shown = model_.liveSnapshot().fans;
+            if (shown.size() != targets.size())
+                return false;
+            for (std::size_t index = 0; index < shown.size(); ++index)
+                if (!targets[index].isManual || std::abs(shown[index].currentRPM - targets[index].targetRPM) > closeRPM)
+                    return false;
+            return true;
+        });
+    }
+
+    void pictureSmallestWindow() {
+        showWindow(*window_, RootView::smallestSize);
+        pressShortcut(*window_, Qt::Key_1);
+        picture(*window_, "overview-smallest");
+        showWindow(*window_, pictureSize);
     }
 
     void pictureSheet() {
