@@ -184,6 +184,7 @@ Store inEnergy(const Store& store, const Supply& battery) {
 /// described too, under its name.
 PropertyDictionary describeTogether(const std::vector<const Supply*>& batteries) {
     std::vector<Store> stores;
+    stores.reserve(batteries.size());
     for (const Supply* battery : batteries)
         stores.push_back(storeOf(*battery));
     if (!std::ranges::all_of(stores, [&](const Store& store) { return store.isCharge == stores.front().isCharge; }))

@@ -112,7 +112,7 @@ private:
     }
 
     bool serveRequest(const std::shared_ptr<Client>& client) {
-        const auto received = receiveFrame(client->peer.socket.get());
+        auto received = receiveFrame(client->peer.socket.get());
         // A socket can be inherited or passed on, but only one process was checked.
         if (!received || received->sender != client->peer.pid)
             return false;

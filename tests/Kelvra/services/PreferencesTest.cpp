@@ -48,8 +48,8 @@ TEST_F(StoredPreferences, TheUnitFollowsTheLocalesMeasurementsUntilOneIsChosen) 
         {"", "", "en_US.UTF-8", fahrenheit}, {"", "", "", celsius},
     };
     for (const auto& [all, measurement, language, unit] : cases) {
-        const auto scopes = {withVariable("LC_ALL", all), withVariable("LC_MEASUREMENT", measurement),
-                             withVariable("LANG", language)};
+        [[maybe_unused]] const auto scopes = {withVariable("LC_ALL", all), withVariable("LC_MEASUREMENT", measurement),
+                                              withVariable("LANG", language)};
         EXPECT_EQ(launch().unit(), unit) << all << " " << measurement << " " << language;
     }
     defaults.set("unit", "fahrenheit"s);
