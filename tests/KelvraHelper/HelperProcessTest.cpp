@@ -29,6 +29,8 @@
 #include <atomic>
 #include <cmath>
 #include <list>
+#include <ranges>
+#include <string_view>
 
 namespace kelvra {
 namespace {
@@ -432,15 +434,28 @@ TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsAndFailedRequestsAndS
         {"processes that become another user", {genuine, "turncoat", folder, "1000"}, true},
         {"processes that start another program", {genuine, "stray", folder, "1000", makeClient(Signing::none)}, false},
     };
+    const auto start = std::chrono::steady_clock::now();
     for (const auto& [kind, client, needsRoot] : rows) {
         if (needsRoot && !isRoot)
             continue;
         ASSERT_EQ(ChildProcess::run(client).status, 0) << kind;
         ASSERT_EQ(call(SetTargetRequest{3000, 0}), "done") << kind;
     }
+    const auto took = std::chrono::steady_clock::now() - start;
     const std::string output = stopHelper();
-    // Its start and stop, a first line of each kind, and a hand-back of fans that it held.
-    EXPECT_LE(std::ranges::count(output, '\n'), 10) << output;
+
+    // Its start and stop, a first line of each kind, and a hand-back of fans that it held. A slow run, as under a
+    // sanitizer, adds a count of each of the five kinds a minute, and the watchdog's hand-backs while rows take long.
+    std::ptrdiff_t counts = 0;
+    std::ptrdiff_t watchdogs = 0;
+    for (const auto line : std::views::split(output, '\n')) {
+        const std::string_view text(line.begin(), line.end());
+        counts += text.find(" more like ") != std::string_view::npos;
+        watchdogs += text.find("Watchdog returned") != std::string_view::npos;
+    }
+    EXPECT_LE(std::ranges::count(output, '\n') - counts - watchdogs, 10) << output;
+    EXPECT_LE(counts, 5 * (1 + took / 1min)) << output;
+    EXPECT_LE(watchdogs, 1 + took / 20s) << output;
 }
 
 TEST_F(HelperProcess, AdmitsTheAppWhileFourLoopsOfAnotherAccountConnect) {
