@@ -114,7 +114,7 @@ protected:
 
     /// A copy of the app, sealed as the build seals it, that the other user can run.
     Path installApp(const std::string& name) const {
-        const Path program = apps.write(name, readFile(KELVRA_TEST_CLIENT).value());
+        Path program = apps.write(name, readFile(KELVRA_TEST_CLIENT).value());
         signExecutable(program, "brisko-app", SigningKey::load(KELVRA_SIGNING_KEY));
         fs::permissions(program, fs::perms(0755));
         return program;
