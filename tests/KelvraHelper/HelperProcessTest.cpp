@@ -14,6 +14,7 @@
 #include "smc/SMCFanControl.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
+#include "tests/harness/Pipe.h"
 #include "tests/harness/TemporaryFolder.h"
 #include "tests/harness/helper/DetachedHelper.h"
 #include "tests/harness/helper/ManualFans.h"
@@ -338,21 +339,6 @@ TEST_F(HelperProcess, DropsAClientThatStartsAnotherProgramBeforeItsRequest) {
                     testing::ContainsRegex("Refused process [0-9]+, which now runs as user 65534, not as user 0"));
     }
 }
-
-/// A driving client's input.
-struct Pipe {
-    Pipe() {
-        std::array<int, 2> ends{};
-        EXPECT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
-        output = FileDescriptor(ends[0]);
-        input = FileDescriptor(ends[1]);
-    }
-
-    void send(char byte) const { EXPECT_EQ(::write(input.get(), &byte, 1), 1); }
-
-    FileDescriptor output;
-    FileDescriptor input;
-};
 
 TEST_F(HelperProcess, KeepsServingTheAppWhenOnlyItsFilesDetailsChange) {
     const auto renameOver = [&](const Path& program) {

@@ -41,4 +41,14 @@ Attributes FakeSystem::changesSince(const Attributes& earlier) const {
     return changes;
 }
 
+void addAppleSMCFans(Attributes& smc) {
+    for (const char* fan : {"1", "2"}) {
+        const Attributes attributes{{"fan2_label", "Right side "}, {"fan2_input", "2000"}, {"fan2_min", "1200"},
+                                    {"fan2_max", "6000"},          {"fan2_safe", "0"},     {"fan2_output", "2000"},
+                                    {"fan2_manual", "0"}};
+        for (const auto& [name, value] : attributes)
+            smc[std::string(name).replace(3, 1, fan)] = value;
+    }
+}
+
 } // namespace kelvra

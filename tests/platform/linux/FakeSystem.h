@@ -32,4 +32,7 @@ private:
     TemporaryFolder root_;
 };
 
+/// The two fans of an Intel Mac, as applesmc names their attributes, added to the chip's.
+void addAppleSMCFans(Attributes& smc);
+
 } // namespace kelvra

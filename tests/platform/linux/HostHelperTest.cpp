@@ -8,6 +8,7 @@
 #include "support/Text.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
+#include "tests/harness/Pipe.h"
 #include "tests/harness/TemporaryFolder.h"
 #include "tests/platform/linux/FakeSystem.h"
 
@@ -68,34 +69,13 @@ std::vector<std::string> confined(const FakeSystem& system, const std::string& c
     return arguments;
 }
 
-/// A driving client's input.
-struct Pipe {
-    Pipe() {
-        std::array<int, 2> ends{};
-        EXPECT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
-        output = FileDescriptor(ends[0]);
-        input = FileDescriptor(ends[1]);
-    }
-
-    void send(char byte) const { EXPECT_EQ(::write(input.get(), &byte, 1), 1); }
-
-    FileDescriptor output;
-    FileDescriptor input;
-};
-
 class ConfinedHostHelper : public testing::Test {
 protected:
     void SetUp() override {
         if (::geteuid() != 0)
             GTEST_SKIP() << "Only root can make mounts of its own and start a client as another user";
         Attributes smc{{"name", "applesmc"}, {"temp1_label", "TC0P"}, {"temp1_input", "48500"}};
-        for (const char* fan : {"1", "2"}) {
-            const Attributes attributes{{"fan2_label", "Right side "}, {"fan2_input", "2000"}, {"fan2_min", "1200"},
-                                        {"fan2_max", "6000"},          {"fan2_safe", "0"},     {"fan2_output", "2000"},
-                                        {"fan2_manual", "0"}};
-            for (const auto& [name, value] : attributes)
-                smc[std::string(name).replace(3, 1, fan)] = value;
-        }
+        addAppleSMCFans(smc);
         device = system.addChip(0, "platform/applesmc.768", smc, FakeSystem::Layout::withDevice);
         // Another user reaches the socket and runs the app, as an account that installed the helper does.
         for (const Path& passage : {run.path(), apps.path()})

@@ -100,13 +100,7 @@ Path buildIntelMac(const FakeSystem& system) {
     Attributes smc{{"name", "applesmc"},     {"temp1_label", "TC0D"},  {"temp1_input", "55000"},
                    {"temp2_label", "TC0P"},  {"temp2_input", "48500"}, {"temp3_label", "TG0D"},
                    {"temp3_input", "52000"}, {"temp4_label", "TH0a"},  {"temp4_input", "-127000"}};
-    for (const char* fan : {"1", "2"}) {
-        const Attributes attributes{{"fan2_label", "Right side "}, {"fan2_input", "2000"}, {"fan2_min", "1200"},
-                                    {"fan2_max", "6000"},          {"fan2_safe", "0"},     {"fan2_output", "2000"},
-                                    {"fan2_manual", "0"}};
-        for (const auto& [name, value] : attributes)
-            smc[std::string(name).replace(3, 1, fan)] = value;
-    }
+    addAppleSMCFans(smc);
     system.addChip(0, "pci0/01.0",
                    {{"name", "amdgpu"},
                     {"temp1_label", "edge"},
