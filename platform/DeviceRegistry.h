@@ -8,6 +8,9 @@
 namespace kelvra {
 
 inline constexpr std::string_view batteryServiceClass = "AppleSmartBattery";
+/// True in a battery's properties, or in those of one of the "Batteries" that make it, while the battery is installed
+/// but has not answered lately: nothing else about it is known then.
+inline constexpr std::string_view batteryNotRespondingKey = "NotResponding";
 
 /// The properties that drivers publish about their devices, such as the battery.
 class DeviceRegistry {
