@@ -11,3 +11,5 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(Sodium REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
+# For the tests' slow drivers.
+pkg_check_modules(FUSE REQUIRED IMPORTED_TARGET fuse3)

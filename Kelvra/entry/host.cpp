@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return runOnDesktop(argc, argv, edition, [](DesktopServices& desktop) {
         const Path root = "/";
         LinuxHardware hardware(root, desktop.clock);
-        SysfsPowerSupply powerSupply(root, openDeviceEvents(), desktop.mainQueue);
+        SysfsPowerSupply powerSupply(root, desktop.clock, openDeviceEvents(), desktop.mainQueue);
         Logind logind(QDBusConnection::systemBus(), desktop.logger("logind"));
         SocketConnector connector(root / "run");
         const ExecutableIdentity identity;

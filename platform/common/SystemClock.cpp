@@ -25,6 +25,12 @@ Instant SystemClock::uptime() const {
     return Instant(read(CLOCK_BOOTTIME));
 }
 
+Seconds SystemClock::timeAsleep() const {
+    // The boot-time clock counts a suspend and the monotonic one does not; they differ by a few microseconds between
+    // the two reads, which is no sleep.
+    return read(CLOCK_BOOTTIME) - read(CLOCK_MONOTONIC);
+}
+
 void SystemClock::pause(Seconds duration) {
     std::this_thread::sleep_for(duration);
 }

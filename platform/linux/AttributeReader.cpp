@@ -4,8 +4,15 @@
 
 namespace kelvra {
 
-AttributeReader::AttributeReader(Path folder, std::chrono::milliseconds patience)
-    : patience_(patience), shared_(std::make_shared<Shared>(std::move(folder))) {}
+namespace {
+
+/// Less is the clocks' own unevenness rather than a sleep.
+constexpr Seconds shortestSleep = 10ms;
+
+} // namespace
+
+AttributeReader::AttributeReader(Path folder, const Clock& clock, std::chrono::milliseconds patience)
+    : clock_(clock), patience_(patience), shared_(std::make_shared<Shared>(std::move(folder))) {}
 
 AttributeReader::~AttributeReader() {
     if (!thread_.joinable())
@@ -23,61 +30,66 @@ AttributeReader::~AttributeReader() {
         thread_.join();
 }
 
-std::optional<AttributeReader::Texts> AttributeReader::texts(const std::vector<std::string>& attributes) {
-    ask(attributes);
-    return answer(std::chrono::steady_clock::now() + patience_);
+std::optional<AttributeReader::Answer> AttributeReader::texts(const std::vector<std::string>& attributes,
+                                                              Instant oldest) {
+    ask(attributes, clock_.uptime());
+    return answer(attributes, oldest, std::chrono::steady_clock::now() + patience_);
 }
 
-std::optional<AttributeReader::Numbers> AttributeReader::numbers(const std::vector<std::string>& attributes) {
-    const auto texts = this->texts(attributes);
-    if (!texts)
+std::optional<AttributeReader::Numbers> AttributeReader::numbers(const std::vector<std::string>& attributes,
+                                                                 Instant oldest) {
+    const auto answer = texts(attributes, oldest);
+    if (!answer)
         return std::nullopt;
     Numbers numbers;
-    numbers.reserve(texts->size());
-    for (const auto& text : *texts)
+    numbers.reserve(answer->texts.size());
+    for (const auto& text : answer->texts)
         numbers.push_back(parseNumber<std::int64_t>(text.value_or("")));
     return numbers;
 }
 
-void AttributeReader::ask(const std::vector<std::string>& attributes) {
+void AttributeReader::ask(const std::vector<std::string>& attributes, Instant now) {
     if (!thread_.joinable())
         thread_ = std::thread(serve, shared_);
-
-    const std::uint64_t call = ++calls_;
-    ready_.reset();
-    awaitsThread_ = false;
+    const Stamp stamp{.time = now, .timeAsleep = clock_.timeAsleep()};
     const std::scoped_lock lock(shared_->mutex);
-    if (shared_->isReading)
+    awaitsThread_ = !shared_->isReading;
+    if (!awaitsThread_)
         return;
-    if (shared_->unclaimed == attributes && requestingCall_ + 1 == call) {
-        shared_->unclaimed.reset();
-        ready_ = std::move(shared_->answer);
-        if (shared_->readingTime >= patience_) {
-            requestingCall_ = call;
-            request(attributes);
-        }
-        return;
-    }
-    requestingCall_ = call;
-    request(attributes);
-    awaitsThread_ = true;
-}
-
-std::optional<AttributeReader::Texts> AttributeReader::answer(std::chrono::steady_clock::time_point deadline) {
-    if (!std::exchange(awaitsThread_, false))
-        return std::exchange(ready_, std::nullopt);
-    std::unique_lock lock(shared_->mutex);
-    if (!shared_->changed.wait_until(lock, deadline, [&] { return !shared_->isReading; }))
-        return std::nullopt;
-    shared_->unclaimed.reset();
-    return std::move(shared_->answer);
-}
-
-void AttributeReader::request(const std::vector<std::string>& attributes) {
     shared_->request = attributes;
+    shared_->requestStamp = stamp;
+    shared_->requestGeneration = shared_->generation;
     shared_->isReading = true;
-    shared_->unclaimed.reset();
     shared_->changed.notify_all();
+}
+
+std::optional<AttributeReader::Answer> AttributeReader::answer(const std::vector<std::string>& attributes,
+                                                               Instant oldest,
+                                                               std::chrono::steady_clock::time_point deadline) {
+    const Seconds timeAsleep = clock_.timeAsleep();
+    std::unique_lock lock(shared_->mutex);
+    if (std::exchange(awaitsThread_, false))
+        shared_->changed.wait_until(lock, deadline, [&] { return !shared_->isReading; });
+
+    Answer answer{.time = Instant::max()};
+    answer.texts.reserve(attributes.size());
+    for (const std::string& attribute : attributes) {
+        const auto found = shared_->values.find(attribute);
+        if (found == shared_->values.end())
+            return std::nullopt;
+        const auto& [text, stamp] = found->second;
+        if (stamp.time < oldest || timeAsleep - stamp.timeAsleep >= shortestSleep)
+            return std::nullopt;
+        answer.texts.push_back(text);
+        answer.time = std::min(answer.time, stamp.time);
+    }
+    return answer;
+}
+
+void AttributeReader::forget() {
+    const std::scoped_lock lock(shared_->mutex);
+    ++shared_->generation;
+    shared_->values.clear();
 }
 
 void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
@@ -89,16 +101,15 @@ void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
         std::vector<std::string> attributes = std::move(*shared->request);
         shared->request.reset();
         lock.unlock();
-        const auto start = std::chrono::steady_clock::now();
-        Texts values;
-        values.reserve(attributes.size());
+        Texts texts;
+        texts.reserve(attributes.size());
         for (const std::string& attribute : attributes)
-            values.push_back(shared->attributes.text(attribute));
-        const auto readingTime = std::chrono::steady_clock::now() - start;
+            texts.push_back(shared->attributes.text(attribute));
         lock.lock();
-        shared->answer = std::move(values);
-        shared->unclaimed = std::move(attributes);
-        shared->readingTime = readingTime;
+        if (shared->requestGeneration == shared->generation)
+            for (std::size_t index = 0; index < attributes.size(); ++index)
+                shared->values.insert_or_assign(std::move(attributes[index]),
+                                                Value{std::move(texts[index]), shared->requestStamp});
         shared->isReading = false;
         shared->changed.notify_all();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/linux/SysfsFolder.h"
 
 #include <chrono>
@@ -11,41 +12,60 @@
 namespace kelvra {
 
 /// Reads a device's attributes on a thread of its own, and waits for them only so long. A driver may take seconds to
-/// answer, or never answer, and that must cost its own readings and nothing else. For one thread at a time.
+/// answer, or never answer, and that must cost its own readings and nothing else. What the driver answers is kept with
+/// the time at which it was asked for, and given to every call that finds it young enough, whichever call asked. For
+/// one thread at a time.
 class AttributeReader final {
 public:
     using Texts = std::vector<std::optional<std::string>>;
     using Numbers = std::vector<std::optional<double>>;
 
+    /// What the driver answered, and when it was asked: its values are no older than that.
+    struct Answer {
+        Texts texts;
+        Instant time;
+    };
+
     /// Far longer than any driver takes when all is well, and short enough that a reading held up now and then goes
     /// unnoticed.
     static constexpr std::chrono::milliseconds usualPatience{250};
 
-    AttributeReader(Path folder, std::chrono::milliseconds patience);
+    AttributeReader(Path folder, const Clock& clock, std::chrono::milliseconds patience);
     /// Returns at once. A read that has not returned keeps its thread until it does, or until the process ends.
     ~AttributeReader();
 
     AttributeReader(const AttributeReader&) = delete;
     AttributeReader& operator=(const AttributeReader&) = delete;
 
-    /// As `SysfsFolder::text` for each, in one go. Empty when the reads outlast the patience, and while earlier ones
-    /// have not returned. Reads that outlasted it are not asked again: their answer, once there, is what the next call
-    /// for the same attributes gives, which meanwhile has the driver read them again without waiting. So a driver that
-    /// is always slow gives the values of the call before, at no cost. An answer that comes later than that is never
-    /// given: the call after it asks again.
-    [[nodiscard]] std::optional<Texts> texts(const std::vector<std::string>& attributes);
+    /// As `SysfsFolder::text` for each, read together: `ask`, then `answer` no later than the patience from now.
+    [[nodiscard]] std::optional<Answer> texts(const std::vector<std::string>& attributes, Instant oldest);
     /// As `texts`, as `SysfsFolder::number` does.
-    [[nodiscard]] std::optional<Numbers> numbers(const std::vector<std::string>& attributes);
+    [[nodiscard]] std::optional<Numbers> numbers(const std::vector<std::string>& attributes, Instant oldest);
 
-    /// The two halves of `texts`, so that several readers can wait at once: `ask` begins the call, and `answer` ends
-    /// it, waiting no later than the deadline.
-    void ask(const std::vector<std::string>& attributes);
-    [[nodiscard]] std::optional<Texts> answer(std::chrono::steady_clock::time_point deadline);
+    /// Has the driver read the attributes afresh, unless an earlier read has not returned yet: a driver that is
+    /// always slow is never asked twice at once. The answer is stamped with the time given, which is now on the
+    /// reader's clock, so that the readers of several devices asked together give the same time.
+    void ask(const std::vector<std::string>& attributes, Instant now);
+    /// The latest values of all the attributes, if each was asked for at `oldest` or later and since the machine last
+    /// woke; otherwise empty. Waits, but no later than the deadline, for the read that the last `ask` began.
+    [[nodiscard]] std::optional<Answer> answer(const std::vector<std::string>& attributes, Instant oldest,
+                                               std::chrono::steady_clock::time_point deadline);
 
     /// No read asked for before this is given after it, as when a write has changed what the driver reads.
-    void forget() { ++calls_; }
+    void forget();
 
 private:
+    /// When a read was asked for, on the clock and in the time that the machine had slept by then.
+    struct Stamp {
+        Instant time;
+        Seconds timeAsleep;
+    };
+
+    struct Value {
+        std::optional<std::string> text;
+        Stamp stamp;
+    };
+
     /// Outlives the reader while its thread is held up in the driver.
     struct Shared {
         explicit Shared(Path folder) : attributes(std::move(folder)) {}
@@ -55,27 +75,23 @@ private:
         /// Only for the thread.
         SysfsFolder attributes;
         std::optional<std::vector<std::string>> request;
+        Stamp requestStamp;
+        /// Counts the calls of `forget`, so that a read asked for before one is thrown away when it returns.
+        std::uint64_t generation = 0;
+        std::uint64_t requestGeneration = 0;
         bool isReading = false;
         bool isStopping = false;
-        /// The attributes of the latest answer, which nobody has taken yet.
-        std::optional<std::vector<std::string>> unclaimed;
-        std::chrono::steady_clock::duration readingTime{};
-        Texts answer;
+        /// The latest answer for each attribute.
+        std::map<std::string, Value, std::less<>> values;
     };
-
-    /// With the lock held.
-    void request(const std::vector<std::string>& attributes);
 
     static void serve(const std::shared_ptr<Shared>& shared);
 
+    const Clock& clock_;
     std::chrono::milliseconds patience_;
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
-    /// Counts the calls, so that an answer is given only to the call right after the one that asked for it.
-    std::uint64_t calls_ = 0;
-    std::uint64_t requestingCall_ = 0;
-    /// What `answer` gives without waiting, unless it waits for the thread.
-    std::optional<Texts> ready_;
+    /// Whether the last `ask` began a read, which is then worth waiting for.
     bool awaitsThread_ = false;
 };
 

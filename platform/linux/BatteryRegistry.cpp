@@ -11,6 +11,10 @@ namespace {
 using Quantity = std::optional<double>;
 using Supply = SupplyList::Supply;
 
+/// A battery changes by a percent or so a minute, and a controller may take seconds a read, so what it answered within
+/// the minute still tells its state.
+constexpr Seconds batteryAgeLimit = 60s;
+
 Quantity scaled(Quantity quantity, double factor) {
     return quantity ? Quantity(*quantity * factor) : std::nullopt;
 }
@@ -45,8 +49,6 @@ Capacities capacitiesOf(const Supply& battery) {
         const Quantity microvolts = firstPositive(battery, {"voltage_min_design", "voltage_max_design", "voltage_now"});
         capacities = read("energy", scaled(microvolts, 1e-3));
     }
-    if (!capacities.full)
-        capacities.full = capacities.design;
     if (!capacities.now && capacities.full)
         capacities.now = scaled(battery.number("capacity"), *capacities.full / 100);
     return capacities;
@@ -148,8 +150,6 @@ Store storeOf(const Supply& battery) {
                 .design = battery.number(measure + "_full_design"),
                 .full = battery.number(measure + "_full"),
                 .now = battery.number(measure + "_now")};
-    if (!store.full)
-        store.full = store.design;
     if (!store.now && store.full)
         store.now = scaled(battery.number("capacity"), *store.full / 100);
 
@@ -245,45 +245,88 @@ PropertyDictionary describeTogether(const std::vector<const Supply*>& batteries)
     return properties;
 }
 
+/// What a battery that has not answered lately tells: only that it is there.
+PropertyDictionary silent() {
+    return {{std::string(batteryNotRespondingKey), true}};
+}
+
+/// The battery's answer without what depends on the power source, for an answer that was asked for before the source
+/// last changed: its flow and its times belong to the source before.
+Supply withoutFlow(const Supply& battery) {
+    return battery.without({"status", "current_now", "power_now", "time_to_full_avg", "time_to_full_now",
+                            "time_to_empty_avg", "time_to_empty_now"});
+}
+
 } // namespace
 
-BatteryRegistry::BatteryRegistry(const Path& root)
-    : supplies_(root, {"present",
-                       "online",
-                       "status",
-                       "health",
-                       "capacity",
-                       "cycle_count",
-                       "temp",
-                       "voltage_now",
-                       "voltage_min_design",
-                       "voltage_max_design",
-                       "current_now",
-                       "power_now",
-                       "charge_full_design",
-                       "charge_full",
-                       "charge_now",
-                       "energy_full_design",
-                       "energy_full",
-                       "energy_now",
-                       "time_to_full_avg",
-                       "time_to_full_now",
-                       "time_to_empty_avg",
-                       "time_to_empty_now",
-                       "input_power_limit"}) {}
+BatteryRegistry::BatteryRegistry(const Path& root, const Clock& clock)
+    : supplies_(root, clock,
+                {"present",
+                 "online",
+                 "status",
+                 "health",
+                 "capacity",
+                 "cycle_count",
+                 "temp",
+                 "voltage_now",
+                 "voltage_min_design",
+                 "voltage_max_design",
+                 "current_now",
+                 "power_now",
+                 "charge_full_design",
+                 "charge_full",
+                 "charge_now",
+                 "energy_full_design",
+                 "energy_full",
+                 "energy_now",
+                 "time_to_full_avg",
+                 "time_to_full_now",
+                 "time_to_empty_avg",
+                 "time_to_empty_now",
+                 "input_power_limit"},
+                batteryAgeLimit) {}
 
 std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view serviceClass) {
     if (serviceClass != batteryServiceClass)
         return std::nullopt;
     const std::scoped_lock lock(mutex_);
     supplies_.refresh();
-    const std::vector<const Supply*> batteries = supplies_.batteries();
-    if (batteries.empty())
+    const std::vector<const Supply*> answered = supplies_.batteries();
+    const std::vector<std::string> silentBatteries = supplies_.silentBatteries();
+    if (answered.empty() && silentBatteries.empty())
         return std::nullopt;
 
-    PropertyDictionary properties = batteries.size() == 1 ? describe(*batteries.front()) : describeTogether(batteries);
     const Supply* const adapter = supplies_.onlineAdapter();
-    properties["ExternalConnected"] = adapter || supplies_.isOnBattery() == false;
+    const bool isExternalConnected = adapter || supplies_.isOnBattery() == false;
+    if (wasExternalConnected_ && *wasExternalConnected_ != isExternalConnected)
+        for (const Supply* other : supplies_.adapters())
+            sourceChangeTime_ = std::max(sourceChangeTime_, other->time());
+    wasExternalConnected_ = isExternalConnected;
+
+    std::vector<Supply> batteries;
+    batteries.reserve(answered.size());
+    for (const Supply* battery : answered)
+        batteries.push_back(battery->time() < sourceChangeTime_ ? withoutFlow(*battery) : *battery);
+
+    PropertyDictionary properties;
+    if (!silentBatteries.empty()) {
+        // Nothing that they make together is known while one of them is silent.
+        properties = silent();
+        if (batteries.size() + silentBatteries.size() > 1) {
+            PropertyDictionary each;
+            for (const Supply& battery : batteries)
+                each[battery.name()] = describe(battery);
+            for (const std::string& name : silentBatteries)
+                each[name] = silent();
+            properties["Batteries"] = std::move(each);
+        }
+    } else {
+        std::vector<const Supply*> parts;
+        for (const Supply& battery : batteries)
+            parts.push_back(&battery);
+        properties = parts.size() == 1 ? describe(*parts.front()) : describeTogether(parts);
+    }
+    properties["ExternalConnected"] = isExternalConnected;
     if (adapter) {
         PropertyDictionary details;
         put(details, "Watts", scaled(adapter->number("input_power_limit"), 1e-6));

@@ -1,5 +1,6 @@
 #include "platform/linux/HwmonChip.h"
 
+#include "support/Numbers.h"
 #include "support/Text.h"
 
 #include <fmt/core.h>
@@ -18,8 +19,14 @@ constexpr std::string_view runtimeStatus = "power/runtime_status";
 // costs once a snapshot rather than once a channel.
 constexpr Seconds roundLifetime = 500ms;
 
-// Asking a drive for its temperature is a command that pulls it out of its deepest idle state.
+// A reading is current for one refresh interval, the time between two snapshots, and the longest interval is this.
+constexpr Seconds longestRefreshInterval = 5s;
+
+// Asking a drive for its temperature is a command that pulls it out of its deepest idle state. Its answer is current
+// for its rest and half as long again, so that a drive that is slow to answer goes on being shown while it answers the
+// next question.
 constexpr Seconds driveRest = 10s;
+constexpr Seconds driveAgeLimit = 15s;
 
 constexpr std::pair<std::string_view, Kind> kindsByNamePrefix[] = {
     {"applesmc", Kind::appleSMC},     {"coretemp", Kind::processor}, {"k10temp", Kind::processor},
@@ -77,7 +84,7 @@ std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const 
 
 HwmonChip::HwmonChip(const Path& folder, const Clock& clock)
     : clock_(clock), folder_(folder), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
-      reader_(attributes_.path(), AttributeReader::usualPatience), name_(nameOf(folder, device_)),
+      reader_(attributes_.path(), clock, AttributeReader::usualPatience), name_(nameOf(folder, device_)),
       kind_(kindOf(name_, device_.path())),
       canSleep_((kind_ == Kind::graphics || kind_ == Kind::drive) && device_.has(runtimeStatus)) {}
 
@@ -100,29 +107,47 @@ std::optional<double> HwmonChip::number(const std::string& attribute) {
     if (isAsleep())
         return std::nullopt;
     const Instant now = clock_.uptime();
-    if (!latest_ || now - latest_->time >= (kind_ == Kind::drive ? driveRest : roundLifetime))
-        latest_ = Round{.time = now, .values = read(wantedAttributes_)};
+    if (!latest_ || now - latest_->time >= roundLifetime) {
+        const Instant oldest = oldestCurrent(now);
+        if (!lastQuestion_ || kind_ != Kind::drive || now - *lastQuestion_ >= driveRest) {
+            if (!wantedAttributes_.empty())
+                reader_.ask(wantedAttributes_, now);
+            lastQuestion_ = now;
+        }
+        latest_ = Round{.time = now, .oldest = oldest, .values = collect(wantedAttributes_, oldest)};
+    }
     if (!latest_->values.contains(attribute)) {
         // It joins the rounds from now on, and is read alone this once.
         wantedAttributes_.push_back(attribute);
-        latest_->values.merge(read({attribute}));
+        reader_.ask({attribute}, now);
+        latest_->values.merge(collect({attribute}, latest_->oldest));
     }
     return latest_->values.find(attribute)->second;
 }
 
 bool HwmonChip::write(const std::string& attribute, std::int64_t value) {
     latest_.reset();
+    lastQuestion_.reset();
     reader_.forget();
     return attributes_.write(attribute, value);
 }
 
-HwmonChip::Values HwmonChip::read(const std::vector<std::string>& attributes) {
+Instant HwmonChip::oldestCurrent(Instant now) const {
+    if (kind_ == Kind::drive)
+        return now - driveAgeLimit;
+    // What the round before asked is one interval old; the first round has only what it asks itself.
+    return latest_ ? std::max(latest_->time, now - longestRefreshInterval) : now;
+}
+
+HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes, Instant oldest) {
     if (attributes.empty())
         return {};
-    const auto numbers = reader_.numbers(attributes);
+    const auto answer =
+        reader_.answer(attributes, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience);
     Values values;
     for (std::size_t index = 0; index < attributes.size(); ++index)
-        values.emplace(attributes[index], numbers ? (*numbers)[index] : std::nullopt);
+        values.emplace(attributes[index],
+                       answer ? parseNumber<std::int64_t>(answer->texts[index].value_or("")) : std::nullopt);
     return values;
 }
 

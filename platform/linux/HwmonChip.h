@@ -42,8 +42,9 @@ public:
     /// The channel's own name when it has no label.
     [[nodiscard]] std::string label(const std::string& channel) const;
     /// In the kernel's unit. A sleeping device is left asleep and gives none. The chip's channels are read together,
-    /// so a value may be half a second old, and a drive's some seconds. A driver that is slow to answer gives none
-    /// until it has answered, and then what it answered to the round before, never to an older one.
+    /// once a snapshot, and a drive's every ten seconds. A driver that is slow to answer gives none until it has
+    /// answered, and then what it answered for as long as that is current: for one refresh interval, the time since
+    /// the snapshot before, or for a drive fifteen seconds. Nothing read before the machine slept is given after.
     [[nodiscard]] std::optional<double> input(const std::string& channel);
     /// As `input`, for any attribute that the driver answers from the device, such as a fan's limits.
     [[nodiscard]] std::optional<double> number(const std::string& attribute);
@@ -54,14 +55,17 @@ public:
 private:
     using Values = std::map<std::string, std::optional<double>, std::less<>>;
 
-    /// The values of every attribute that was asked for, read together.
+    /// The values of every attribute that was asked for, as a snapshot found them.
     struct Round {
         Instant time;
+        /// What was asked for before this is no longer current.
+        Instant oldest;
         Values values;
     };
 
     [[nodiscard]] bool isAsleep();
-    [[nodiscard]] Values read(const std::vector<std::string>& attributes);
+    [[nodiscard]] Instant oldestCurrent(Instant now) const;
+    [[nodiscard]] Values collect(const std::vector<std::string>& attributes, Instant oldest);
 
     const Clock& clock_;
     Path folder_;
@@ -73,6 +77,8 @@ private:
     bool canSleep_;
     std::vector<std::string> wantedAttributes_;
     std::optional<Round> latest_;
+    /// When the driver was last asked for all the wanted attributes.
+    std::optional<Instant> lastQuestion_;
 };
 
 } // namespace kelvra

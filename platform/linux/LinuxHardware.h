@@ -13,8 +13,8 @@ namespace kelvra {
 class LinuxHardware final {
 public:
     LinuxHardware(const Path& root, const Clock& clock)
-        : smc_(root, clock, SMCDevice::Access::unprivileged), hid_(root, clock), registry_(root), thermalZones_(root),
-          facts_(root) {}
+        : smc_(root, clock, SMCDevice::Access::unprivileged), hid_(root, clock), registry_(root, clock),
+          thermalZones_(root, clock), facts_(root) {}
 
     [[nodiscard]] Hardware interfaces() { return {smc_, hid_, registry_, thermalZones_, facts_}; }
 

@@ -15,63 +15,93 @@ std::optional<double> SupplyList::Supply::number(std::string_view attribute) con
     return parseNumber<std::int64_t>(text(attribute).value_or(""));
 }
 
-SupplyList::SupplyList(const Path& root, std::vector<std::string> attributes)
-    : folder_(root / "sys/class/power_supply"), attributes_(std::move(attributes)) {
+SupplyList::Supply SupplyList::Supply::without(std::initializer_list<std::string_view> attributes) const {
+    Supply supply = *this;
+    for (const std::string_view attribute : attributes)
+        if (const auto found = supply.values_.find(attribute); found != supply.values_.end())
+            supply.values_.erase(found);
+    return supply;
+}
+
+SupplyList::SupplyList(const Path& root, const Clock& clock, std::vector<std::string> attributes, Seconds ageLimit)
+    : folder_(root / "sys/class/power_supply"), clock_(clock), attributes_(std::move(attributes)), ageLimit_(ageLimit) {
     attributes_.insert(attributes_.begin(), {"type", "scope"});
 }
 
 void SupplyList::refresh() {
-    if (std::vector<std::string> names = entryNames(folder_); names != names_) {
-        std::vector<Entry> entries;
-        for (const std::string& name : names) {
-            // A read that never returned holds the thread of its supply, and a new reader would only be held up in
-            // turn.
-            const auto known = std::ranges::find(names_, name);
-            entries.push_back(known == names_.end() ? entryFor(name) : std::move(entries_[known - names_.begin()]));
-        }
-        names_ = std::move(names);
-        entries_ = std::move(entries);
+    std::vector<std::string> names = entryNames(folder_);
+    std::vector<Entry> entries;
+    entries.reserve(names.size());
+    for (const std::string& name : names) {
+        // A supply that registers again may report other attributes, as charge after energy. Listing asks no driver.
+        std::vector<std::string> listing = entryNames(folder_ / name);
+        const auto known = std::ranges::find(names_, name);
+        // A read that never returned holds the thread of its supply, and a new reader would only be held up in turn.
+        if (known != names_.end() && entries_[known - names_.begin()].listing == listing)
+            entries.push_back(std::move(entries_[known - names_.begin()]));
+        else
+            entries.push_back(entryFor(name, std::move(listing)));
     }
+    names_ = std::move(names);
+    entries_ = std::move(entries);
 
+    const Instant now = clock_.uptime();
     for (Entry& entry : entries_)
-        entry.reader->ask(entry.attributes);
+        if (!entry.isPeripheral)
+            entry.reader->ask(entry.attributes, now);
     const auto deadline = std::chrono::steady_clock::now() + AttributeReader::usualPatience;
     hasAllAnswers_ = true;
     for (std::size_t index = 0; index < entries_.size(); ++index) {
         Entry& entry = entries_[index];
-        const auto answer = entry.reader->answer(deadline);
+        if (entry.isPeripheral)
+            continue;
+        const auto answer = entry.reader->answer(entry.attributes, now - ageLimit_, deadline);
+        entry.latest.reset();
         if (!answer) {
             hasAllAnswers_ = false;
-            if (std::exchange(entry.missedLastRead, true))
-                entry.latest.reset();
             continue;
         }
-        entry.missedLastRead = false;
         Supply& supply = entry.latest.emplace();
         supply.name_ = names_[index];
+        supply.time_ = answer->time;
         for (std::size_t attribute = 0; attribute < entry.attributes.size(); ++attribute)
-            if (const auto& value = (*answer)[attribute])
+            if (const auto& value = answer->texts[attribute])
                 supply.values_.emplace(entry.attributes[attribute], *value);
+        if (supply.text("scope") == "Device") {
+            entry.isPeripheral = true;
+            entry.latest.reset();
+            entry.reader.reset();
+        }
     }
 }
 
-SupplyList::Entry SupplyList::entryFor(const std::string& name) const {
-    const Path folder = folder_ / name;
-    // Listing the folder asks no driver, and leaves out what the supply does not report.
-    const std::vector<std::string> present = entryNames(folder);
-    Entry entry{.reader = std::make_unique<AttributeReader>(folder, AttributeReader::usualPatience)};
+SupplyList::Entry SupplyList::entryFor(const std::string& name, std::vector<std::string> listing) const {
+    Entry entry{.reader = std::make_unique<AttributeReader>(folder_ / name, clock_, AttributeReader::usualPatience)};
+    // Only what the supply reports is asked for.
     std::ranges::copy_if(attributes_, std::back_inserter(entry.attributes),
-                         [&](const std::string& attribute) { return std::ranges::binary_search(present, attribute); });
+                         [&](const std::string& attribute) { return std::ranges::binary_search(listing, attribute); });
+    entry.listing = std::move(listing);
     return entry;
 }
 
 std::vector<const SupplyList::Supply*> SupplyList::ofType(bool isBattery) const {
     std::vector<const Supply*> supplies;
     for (const Entry& entry : entries_)
-        if (entry.latest && entry.latest->text("scope") != "Device" &&
-            (entry.latest->text("type") == "Battery") == isBattery)
+        if (entry.latest && (entry.latest->text("type") == "Battery") == isBattery)
             supplies.push_back(&*entry.latest);
     return supplies;
+}
+
+std::vector<std::string> SupplyList::silentBatteries() const {
+    const auto listsADesignCapacity = [](const Entry& entry) {
+        return std::ranges::binary_search(entry.listing, "charge_full_design") ||
+               std::ranges::binary_search(entry.listing, "energy_full_design");
+    };
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < entries_.size(); ++index)
+        if (const Entry& entry = entries_[index]; !entry.latest && !entry.isPeripheral && listsADesignCapacity(entry))
+            names.push_back(names_[index]);
+    return names;
 }
 
 std::vector<const SupplyList::Supply*> SupplyList::batteries() const {
@@ -88,10 +118,16 @@ const SupplyList::Supply* SupplyList::onlineAdapter() const {
 }
 
 std::optional<bool> SupplyList::isOnBattery() const {
-    if (onlineAdapter() || batteries().empty())
+    if (onlineAdapter())
+        return false;
+    const bool hasSilentBatteries = !silentBatteries().empty();
+    if (batteries().empty() && !hasSilentBatteries)
         return false;
     if (std::ranges::any_of(ofType(false), [](const Supply* adapter) { return adapter->number("online") == 0; }))
         return true;
+    // A battery that has not answered may be the one that drains.
+    if (hasSilentBatteries)
+        return std::nullopt;
 
     // No adapter reports, so the batteries have to.
     std::optional<bool> isDraining;

@@ -13,46 +13,62 @@ public:
     class Supply final {
     public:
         [[nodiscard]] const std::string& name() const { return name_; }
+        /// When it was asked for what it answered.
+        [[nodiscard]] Instant time() const { return time_; }
         [[nodiscard]] std::optional<std::string> text(std::string_view attribute) const;
         [[nodiscard]] std::optional<double> number(std::string_view attribute) const;
+        /// The same answer without those attributes.
+        [[nodiscard]] Supply without(std::initializer_list<std::string_view> attributes) const;
 
     private:
         friend class SupplyList;
 
         std::string name_;
+        Instant time_;
         std::map<std::string, std::string, std::less<>> values_;
     };
 
-    /// Reads those of the attributes that each supply has, besides its type and scope.
-    SupplyList(const Path& root, std::vector<std::string> attributes);
+    /// Reads those of the attributes that each supply has, besides its type and scope. An answer counts for as long
+    /// as the age limit from when it was asked, and never after the machine has slept.
+    SupplyList(const Path& root, const Clock& clock, std::vector<std::string> attributes, Seconds ageLimit);
 
-    /// Catches up with supplies that came or went, and reads them all at once, waiting for them no longer than a
-    /// reader's patience. A supply whose read has not returned is given as it answered the time before; one that
-    /// answered neither time is left out. Ends the life of what the queries returned.
+    /// Catches up with supplies that came or went or registered again with other attributes, asks each of them
+    /// afresh unless its last read has not returned, and waits for them no longer than a reader's patience. Each is
+    /// then given as it last answered, if that is within the age limit. Ends the life of what the queries returned.
     void refresh();
-    /// Whether each supply answered the last refresh.
+    /// Whether each supply of the machine has an answer within the age limit.
     [[nodiscard]] bool hasAllAnswers() const { return hasAllAnswers_; }
 
-    /// Those in their bay, by name.
+    /// Those in their bay that have answered, by name.
     [[nodiscard]] std::vector<const Supply*> batteries() const;
+    /// The names of the supplies without an answer that may be batteries of the machine: those that list a design
+    /// capacity, which is what a battery needs to be shown.
+    [[nodiscard]] std::vector<std::string> silentBatteries() const;
     /// The first that is plugged in, or null.
     [[nodiscard]] const Supply* onlineAdapter() const;
+    /// Those that are not batteries and have answered.
+    [[nodiscard]] std::vector<const Supply*> adapters() const { return ofType(false); }
     /// Empty while the supplies do not tell.
     [[nodiscard]] std::optional<bool> isOnBattery() const;
 
 private:
     struct Entry {
+        /// What the supply's folder lists, which asks no driver.
+        std::vector<std::string> listing;
         std::vector<std::string> attributes;
         std::unique_ptr<AttributeReader> reader;
         std::optional<Supply> latest;
-        bool missedLastRead = false;
+        /// A mouse's or a headset's, which is never read again once it has said so.
+        bool isPeripheral = false;
     };
 
-    [[nodiscard]] Entry entryFor(const std::string& name) const;
+    [[nodiscard]] Entry entryFor(const std::string& name, std::vector<std::string> listing) const;
     [[nodiscard]] std::vector<const Supply*> ofType(bool isBattery) const;
 
     Path folder_;
+    const Clock& clock_;
     std::vector<std::string> attributes_;
+    Seconds ageLimit_;
     std::vector<std::string> names_;
     std::vector<Entry> entries_;
     bool hasAllAnswers_ = true;

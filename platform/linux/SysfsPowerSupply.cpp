@@ -16,6 +16,9 @@ namespace {
 /// As long as the battery is kept, so that a supply that was held up is asked again by the time it is missed.
 constexpr Seconds heldUpRetry = 5s;
 
+/// As long as the battery's own answers count.
+constexpr Seconds supplyAgeLimit = 60s;
+
 /// Takes one event off the socket.
 bool receivesSupplyEvent(const FileDescriptor& events) {
     std::array<char, 8192> buffer;
@@ -32,19 +35,27 @@ std::optional<std::string> providingTypeOf(const SupplyList& supplies) {
     return *isOnBattery ? batterySupplyType : adapterSupplyType;
 }
 
-void readSupplies(const std::stop_token& stop, const Path& root, const FileDescriptor& events,
+void readSupplies(const std::stop_token& stop, const Path& root, const Clock& clock, const FileDescriptor& events,
                   const std::function<void(std::optional<std::string>)>& found) {
-    SupplyList supplies(root, {"present", "online", "status"});
+    SupplyList supplies(root, clock, {"present", "online", "status"}, supplyAgeLimit);
     const Wakeup stopped;
     const std::stop_callback endsTheWait(stop, [&] { stopped.raise(); });
+    // One deadline, which the events of other devices, however many, do not put off.
+    std::optional<std::chrono::steady_clock::time_point> retryTime;
     for (bool isDue = true; !stop.stop_requested();) {
         if (isDue) {
             supplies.refresh();
             found(providingTypeOf(supplies));
+            retryTime = supplies.hasAllAnswers()
+                            ? std::nullopt
+                            : std::optional(std::chrono::steady_clock::now() +
+                                            std::chrono::duration_cast<std::chrono::nanoseconds>(heldUpRetry));
         }
+        std::optional<Seconds> timeout;
+        if (retryTime)
+            timeout = std::max<Seconds>(*retryTime - std::chrono::steady_clock::now(), 0s);
         std::array<pollfd, 2> sources{{{events ? events.get() : -1, POLLIN, 0}, {stopped.descriptor(), POLLIN, 0}}};
-        const bool hasEvent =
-            awaitEvents(sources, supplies.hasAllAnswers() ? std::nullopt : std::optional(heldUpRetry));
+        const bool hasEvent = awaitEvents(sources, timeout);
         isDue = !hasEvent || (sources[0].revents && receivesSupplyEvent(events));
     }
 }
@@ -59,12 +70,13 @@ FileDescriptor openDeviceEvents() {
     return socket;
 }
 
-SysfsPowerSupply::SysfsPowerSupply(const Path& root, FileDescriptor deviceEvents, Queue& mainQueue) {
+SysfsPowerSupply::SysfsPowerSupply(const Path& root, const Clock& clock, FileDescriptor deviceEvents,
+                                   Queue& mainQueue) {
     auto onMain = lifetime_.guarding([this](const std::optional<std::string>& type) { found(type); });
     std::function<void(std::optional<std::string>)> relay = [&mainQueue, onMain](std::optional<std::string> type) {
         mainQueue.post([onMain, type = std::move(type)]() mutable { onMain(type); });
     };
-    reader_ = std::jthread(readSupplies, root, std::move(deviceEvents), std::move(relay));
+    reader_ = std::jthread(readSupplies, root, std::cref(clock), std::move(deviceEvents), std::move(relay));
 }
 
 void SysfsPowerSupply::found(std::optional<std::string> type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/PowerSupply.h"
 #include "support/FileDescriptor.h"
 #include "support/Files.h"
@@ -16,10 +17,11 @@ namespace kelvra {
 
 /// The power source of the system under `root`. A thread of its own reads the supplies at first, after each of the
 /// kernel's supply events, and every few seconds while one of them is held up, so that the main thread only ever
-/// looks at what it found. For the main thread.
+/// looks at what it found. A supply's answer counts for a minute from when it was asked; while a battery has none,
+/// and no adapter tells, the source is not known. For the main thread.
 class SysfsPowerSupply final : public PowerSupply {
 public:
-    SysfsPowerSupply(const Path& root, FileDescriptor deviceEvents, Queue& mainQueue);
+    SysfsPowerSupply(const Path& root, const Clock& clock, FileDescriptor deviceEvents, Queue& mainQueue);
 
     /// Empty until the supplies have first been read.
     [[nodiscard]] std::optional<std::string> providingType() const override { return type_; }

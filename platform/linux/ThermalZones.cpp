@@ -10,16 +10,22 @@ namespace {
 
 constexpr double fairMarginMillidegrees = 5000;
 
+/// The longest time between two snapshots.
+constexpr Seconds longestRefreshInterval = 5s;
+
 } // namespace
 
 ThermalState ThermalZones::state() const {
     const std::scoped_lock lock(mutex_);
     if (!zones_)
         zones_ = zonesWithTrips();
+    const Instant now = clock_.uptime();
+    const Instant oldest = lastCall_ ? std::max(*lastCall_, now - longestRefreshInterval) : now;
+    lastCall_ = now;
 
     ThermalState worst = ThermalState::nominal;
     for (Zone& zone : *zones_) {
-        const auto temperature = zone.temperature->numbers({"temp"});
+        const auto temperature = zone.temperature->numbers({"temp"}, oldest);
         const auto millidegrees = temperature ? temperature->front() : std::nullopt;
         for (const Trip& trip : zone.trips) {
             if (millidegrees >= trip.millidegrees)
@@ -51,8 +57,8 @@ std::vector<ThermalZones::Zone> ThermalZones::zonesWithTrips() const {
     for (const std::string& entry : entryNames(classFolder)) {
         SysfsFolder zone(classFolder / entry);
         if (auto trips = tripsOf(zone); !trips.empty() && zone.constant("mode") != "disabled")
-            zones.push_back(
-                {std::make_unique<AttributeReader>(zone.path(), AttributeReader::usualPatience), std::move(trips)});
+            zones.push_back({std::make_unique<AttributeReader>(zone.path(), clock_, AttributeReader::usualPatience),
+                             std::move(trips)});
     }
     return zones;
 }

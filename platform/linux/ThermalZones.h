@@ -8,10 +8,11 @@
 namespace kelvra {
 
 /// Judges the system under `root` by the trip points of its thermal zones: serious where the kernel slows it down,
-/// critical where it is about to be put to sleep or switched off, and fair just short of either.
+/// critical where it is about to be put to sleep or switched off, and fair just short of either. A zone's temperature
+/// counts for one refresh interval, the time since the state was last asked for.
 class ThermalZones final : public ThermalPressure {
 public:
-    explicit ThermalZones(Path root) : root_(std::move(root)) {}
+    ThermalZones(Path root, const Clock& clock) : root_(std::move(root)), clock_(clock) {}
 
     [[nodiscard]] ThermalState state() const override;
 
@@ -31,8 +32,10 @@ private:
     [[nodiscard]] std::vector<Zone> zonesWithTrips() const;
 
     Path root_;
+    const Clock& clock_;
     mutable std::mutex mutex_;
     mutable std::optional<std::vector<Zone>> zones_;
+    mutable std::optional<Instant> lastCall_;
 };
 
 } // namespace kelvra

@@ -91,6 +91,12 @@ void ManualClock::advance(Seconds duration) {
     elapsed = std::max(elapsed, end);
 }
 
+void ManualClock::sleep(Seconds duration) {
+    agenda_->elapsed += duration;
+    timeAsleep_ += duration;
+    settle();
+}
+
 void ManualClock::setDate(Date date) {
     dateAtStart_ = date - agenda_->elapsed;
 }

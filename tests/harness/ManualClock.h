@@ -18,6 +18,7 @@ public:
 
     [[nodiscard]] Date now() const override;
     [[nodiscard]] Instant uptime() const override;
+    [[nodiscard]] Seconds timeAsleep() const override { return timeAsleep_; }
     /// Time passes but nothing runs, as for a thread that is blocked.
     void pause(Seconds duration) override;
     [[nodiscard]] std::unique_ptr<WorkerQueue> makeQueue(const std::string& label) override;
@@ -28,6 +29,8 @@ public:
     void advance(Seconds duration);
     /// Sets the calendar, as a user might. Uptime and timers do not notice.
     void setDate(Date date);
+    /// The machine sleeps that long: the time passes, and the timers that fall due in it run at its end.
+    void sleep(Seconds duration);
 
 private:
     struct Agenda;
@@ -35,6 +38,7 @@ private:
 
     std::shared_ptr<Agenda> agenda_;
     Date dateAtStart_;
+    Seconds timeAsleep_{};
 };
 
 } // namespace kelvra

@@ -17,6 +17,7 @@ public:
 
     [[nodiscard]] Date now() const override { return real_.now() - lag(); }
     [[nodiscard]] Instant uptime() const override { return real_.uptime() - lag(); }
+    [[nodiscard]] Seconds timeAsleep() const override { return real_.timeAsleep(); }
     void pause(Seconds duration) override { real_.pause(duration); }
     [[nodiscard]] std::unique_ptr<WorkerQueue> makeQueue(const std::string& label) override {
         return real_.makeQueue(label);

@@ -24,6 +24,7 @@ public:
 private:
     [[nodiscard]] Date now() const override { return clock_.now(); }
     [[nodiscard]] Instant uptime() const override { return clock_.uptime(); }
+    [[nodiscard]] Seconds timeAsleep() const override { return clock_.timeAsleep(); }
     void pause(Seconds duration) override { clock_.pause(duration); }
     [[nodiscard]] std::unique_ptr<WorkerQueue> makeQueue(const std::string& label) override {
         auto queue = clock_.makeQueue(label);

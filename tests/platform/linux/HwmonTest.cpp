@@ -551,16 +551,13 @@ TEST(Supplies, ABatteryOrAdapterThatIsSlowToAnswerHoldsUpNeitherTheSnapshotsNorT
     for (const char* file : {"ucsi-source-psy-USBC000:001/online", "BAT1/current_now", "BAT1/status"})
         pipes.emplace_back(supplies / file);
     mac.monitor().invalidateBattery();
-    // The battery that answers stands for both meanwhile.
+    // The battery that answers never stands for both meanwhile.
     ASSERT_TRUE(eventually([&] {
         tick();
-        if (!snapshot.battery) {
-            ADD_FAILURE() << "The battery was gone";
-            return true;
-        }
-        EXPECT_EQ(snapshot.battery->charge, snapshot.battery->parts.empty() ? 0.5 : 0.75);
-        return !snapshot.battery->parts.empty();
+        EXPECT_FALSE(snapshot.battery && snapshot.battery->parts.empty()) << "BAT0 was shown as the whole";
+        return snapshot.battery && !snapshot.battery->parts.empty();
     }));
+    EXPECT_EQ(snapshot.battery->charge, 0.75);
     EXPECT_EQ(snapshot.battery->parts.size(), 2);
 }
 

@@ -1,5 +1,6 @@
 #include "KelvraCore/monitoring/DiagnosticsReport.h"
 #include "KelvraCore/monitoring/HardwareMonitor.h"
+#include "platform/common/SystemClock.h"
 #include "platform/linux/LinuxHardware.h"
 #include "platform/linux/SysfsPowerSupply.h"
 #include "support/SerialQueue.h"
@@ -41,7 +42,7 @@ class PowerSupplyOnMain final {
 public:
     explicit PowerSupplyOnMain(const FakeSystem& system, FileDescriptor events = {}) {
         mainQueue_.runAndWait([&] {
-            supply_.emplace(system.root(), std::move(events), mainQueue_);
+            supply_.emplace(system.root(), clock_, std::move(events), mainQueue_);
             watching_ = supply_->onChange([this] { notified_.push_back(supply_->providingType().value_or("")); });
         });
     }
@@ -64,6 +65,7 @@ public:
     }
 
 private:
+    SystemClock clock_;
     SerialQueue mainQueue_{"main"};
     std::optional<SysfsPowerSupply> supply_;
     Subscription watching_;

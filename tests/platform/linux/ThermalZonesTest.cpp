@@ -1,5 +1,6 @@
 #include "platform/linux/ThermalZones.h"
 
+#include "tests/harness/ManualClock.h"
 #include "tests/platform/linux/FakeSystem.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ TEST(ThermalZones, JudgesByTheWorstTripPointThatIsInUse) {
                {{"temp", "60000"}, {"trip_point_0_type", "passive"}, {"trip_point_0_temp", "0"}});
     system.set("sys/class/thermal/thermal_zone2",
                {{"mode", "disabled"}, {"temp", "60000"}, {"trip_point_0_type", "hot"}, {"trip_point_0_temp", "20000"}});
-    const ThermalZones zones(system.root());
+    const ManualClock clock;
+    const ThermalZones zones(system.root(), clock);
 
     const std::pair<const char*, std::string_view> steps[] = {{"84999", "nominal"},   {"85000", "fair"},
                                                               {"90000", "serious"},   {"104999", "serious"},
@@ -44,7 +46,8 @@ TEST(ThermalZones, AZoneWhoseTemperatureNeverComesCostsOnlyItsOwnJudgement) {
                                                    {"trip_point_0_temp", "95000"}});
     const Path stuck = system.root() / "sys/class/thermal/thermal_zone0/temp";
     ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
-    const ThermalZones zones(system.root());
+    const ManualClock clock;
+    const ThermalZones zones(system.root(), clock);
 
     for (const auto patience : {1000ms, 200ms}) {
         const auto start = std::chrono::steady_clock::now();
