@@ -46,9 +46,13 @@ void SupplyList::refresh() {
     entries_ = std::move(entries);
 
     const Instant now = clock_.uptime();
-    for (Entry& entry : entries_)
+    for (Entry& entry : entries_) {
+        // A supply that has not yet said what it is may have said so since: a mouse is not asked a second time.
+        if (!entry.isMachineSupply && !entry.isPeripheral)
+            classify(entry, entry.reader->answer(entry.attributes, Instant::min(), {}));
         if (!entry.isPeripheral)
             entry.reader->ask(entry.attributes, now);
+    }
     const auto deadline = std::chrono::steady_clock::now() + AttributeReader::usualPatience;
     hasAllAnswers_ = true;
     for (std::size_t index = 0; index < entries_.size(); ++index) {
@@ -67,12 +71,21 @@ void SupplyList::refresh() {
         for (std::size_t attribute = 0; attribute < entry.attributes.size(); ++attribute)
             if (const auto& value = answer->texts[attribute])
                 supply.values_.emplace(entry.attributes[attribute], *value);
-        if (supply.text("scope") == "Device") {
-            entry.isPeripheral = true;
-            entry.latest.reset();
-            entry.reader.reset();
-        }
+        classify(entry, answer);
     }
+}
+
+void SupplyList::classify(Entry& entry, const std::optional<AttributeReader::Answer>& answer) {
+    if (!answer)
+        return;
+    const auto scope = std::ranges::find(entry.attributes, "scope");
+    if (scope == entry.attributes.end() || answer->texts[scope - entry.attributes.begin()] != "Device") {
+        entry.isMachineSupply = true;
+        return;
+    }
+    entry.isPeripheral = true;
+    entry.latest.reset();
+    entry.reader.reset();
 }
 
 SupplyList::Entry SupplyList::entryFor(const std::string& name, std::vector<std::string> listing) const {

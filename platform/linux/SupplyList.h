@@ -60,7 +60,12 @@ private:
         std::optional<Supply> latest;
         /// A mouse's or a headset's, which is never read again once it has said so.
         bool isPeripheral = false;
+        /// Once it has said that it is not.
+        bool isMachineSupply = false;
     };
+
+    /// Takes what the supply says of its scope.
+    static void classify(Entry& entry, const std::optional<AttributeReader::Answer>& answer);
 
     [[nodiscard]] Entry entryFor(const std::string& name, std::vector<std::string> listing) const;
     [[nodiscard]] std::vector<const Supply*> ofType(bool isBattery) const;

@@ -1,0 +1,330 @@
+#include "platform/common/SystemClock.h"
+#include "platform/linux/BatteryRegistry.h"
+#include "platform/linux/HwmonChip.h"
+#include "platform/linux/SysfsPowerSupply.h"
+#include "support/Numbers.h"
+#include "support/SerialQueue.h"
+#include "tests/harness/Eventually.h"
+#include "tests/harness/ManualClock.h"
+#include "tests/platform/linux/FakeSystem.h"
+#include "tests/platform/linux/SlowDriver.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/socket.h>
+
+namespace kelvra {
+namespace {
+
+using testing::Contains;
+using testing::Key;
+using testing::Not;
+
+const Path supplies = "sys/class/power_supply";
+
+Attributes adapter(const char* online) {
+    return {{"type", "Mains"}, {"online", online}};
+}
+
+/// A laptop's battery as drivers/acpi/battery.c gives it, in energy.
+Attributes acpiBattery(const char* status, const char* power) {
+    return {{"type", "Battery"},
+            {"status", status},
+            {"present", "1"},
+            {"cycle_count", "102"},
+            {"voltage_min_design", "11460000"},
+            {"voltage_now", "11900000"},
+            {"power_now", power},
+            {"energy_full_design", "72000000"},
+            {"energy_full", "68000000"},
+            {"energy_now", "45000000"},
+            {"capacity", "66"}};
+}
+
+/// The supplies of a machine, read through a driver that answers when the test says.
+struct SlowSupplies {
+    [[nodiscard]] PropertyDictionary properties() {
+        auto properties = registry.properties(batteryServiceClass);
+        EXPECT_TRUE(properties) << "a battery is there, so there is never none";
+        return properties.value_or(PropertyDictionary{});
+    }
+
+    /// Lets the reads that wait answer, and waits until no read of a held file is under way.
+    void answer() {
+        driver.answer();
+        EXPECT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+    }
+
+    const FakeSystem system;
+    SlowDriver driver{system.root()};
+    ManualClock clock;
+    BatteryRegistry registry{driver.root(), clock};
+};
+
+bool has(const PropertyDictionary& properties, const char* key) {
+    return properties.contains(key);
+}
+
+bool isNotResponding(const PropertyDictionary& properties) {
+    const bool* const value = findProperty<bool>(properties, batteryNotRespondingKey);
+    return value && *value;
+}
+
+TEST(SlowBattery, IsNotRespondingUntilItFirstAnswersAndIsThenShownForAsLongAsItAnswers) {
+    // A controller that takes six seconds a read, asked every five seconds.
+    SlowSupplies machine;
+    machine.system.addSupply("AC", adapter("0"));
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    machine.driver.hold(supplies / "BAT0/present");
+    std::optional<Instant> asked;
+    bool hasAnswered = false;
+    for (Seconds time = 0s; time <= 60s; time += 5s) {
+        if (time > 0s)
+            machine.clock.advance(5s);
+        if (asked && machine.clock.uptime() - *asked >= 6s) {
+            machine.answer();
+            asked.reset();
+        }
+        const int readsBefore = machine.driver.heldReads();
+        const PropertyDictionary properties = machine.properties();
+        if (!asked && eventually([&] { return machine.driver.heldReads() > readsBefore; }, 1s))
+            asked = machine.clock.uptime();
+        EXPECT_EQ(properties.at("ExternalConnected"), Property(false)) << "nor is it on wall power";
+        hasAnswered = hasAnswered || has(properties, "DesignCapacity");
+        EXPECT_EQ(isNotResponding(properties), !hasAnswered) << time.count();
+        EXPECT_EQ(has(properties, "TimeRemaining"), hasAnswered) << time.count();
+    }
+    EXPECT_TRUE(hasAnswered);
+}
+
+TEST(SlowBattery, NothingOfSeveralBatteriesTogetherIsKnownUnlessEachIsKnown) {
+    enum class Second { known, chargeUnknown, silent };
+    const struct {
+        Second second;
+        bool hasCharge;
+        bool isNotResponding;
+    } cases[] = {
+        {Second::known, true, false},
+        {Second::chargeUnknown, false, false},
+        {Second::silent, false, true},
+    };
+    for (const auto& [second, hasCharge, isSilent] : cases) {
+        SCOPED_TRACE(static_cast<int>(second));
+        SlowSupplies machine;
+        machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+        machine.system.addSupply("BAT1", acpiBattery("Discharging", "4000000"));
+        // As drivers/acpi/battery.c does when the controller reports the charge unknown.
+        if (second == Second::chargeUnknown)
+            for (const char* file : {"BAT1/energy_now", "BAT1/capacity"})
+                machine.driver.fail(supplies / file, ENODEV);
+        if (second == Second::silent)
+            machine.driver.hold(supplies / "BAT1/present");
+
+        const PropertyDictionary properties = machine.properties();
+        EXPECT_EQ(has(properties, "AppleRawCurrentCapacity"), hasCharge);
+        EXPECT_EQ(has(properties, "TimeRemaining"), hasCharge);
+        EXPECT_EQ(has(properties, "DesignCapacity"), !isSilent);
+        EXPECT_EQ(isNotResponding(properties), isSilent);
+        const auto* each = findProperty<PropertyDictionary>(properties, "Batteries");
+        ASSERT_TRUE(each);
+        EXPECT_THAT(*each, Contains(Key("BAT0")));
+        const auto* part = findProperty<PropertyDictionary>(*each, "BAT1");
+        ASSERT_TRUE(part);
+        EXPECT_EQ(isNotResponding(*part), isSilent);
+        EXPECT_EQ(has(*part, "AppleRawCurrentCapacity"), second == Second::known);
+    }
+
+    // One battery alone, whose charge the kernel cannot tell, has neither a charge nor a time.
+    SlowSupplies machine;
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    for (const char* file : {"BAT0/energy_now", "BAT0/capacity"})
+        machine.driver.fail(supplies / file, ENODEV);
+    const PropertyDictionary properties = machine.properties();
+    EXPECT_TRUE(has(properties, "DesignCapacity"));
+    EXPECT_FALSE(has(properties, "AppleRawCurrentCapacity"));
+    EXPECT_FALSE(has(properties, "TimeRemaining"));
+}
+
+TEST(SlowBattery, ABatteryAnswerFromBeforeThePowerSourceChangedGivesNoFlowOrTime) {
+    // The adapter answers at once; the battery two seconds after each question.
+    SlowSupplies machine;
+    machine.system.addSupply("AC", adapter("0"));
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    machine.driver.hold(supplies / "BAT0/present");
+    EXPECT_TRUE(isNotResponding(machine.properties()));
+    machine.clock.advance(2s);
+    machine.answer();
+
+    const struct {
+        const char* online;
+        const char* status;
+        const char* power;
+        bool isCharging;
+        const char* time;
+    } changes[] = {{"1", "Charging", "20000000", true, "AvgTimeToFull"},
+                   {"0", "Discharging", "8500000", false, "TimeRemaining"}};
+    for (const auto& [online, status, power, isCharging, time] : changes) {
+        SCOPED_TRACE(status);
+        // The battery has answered afresh before the change.
+        machine.clock.advance(3s);
+        EXPECT_FALSE(isNotResponding(machine.properties()));
+        machine.answer();
+
+        machine.system.addSupply("AC", adapter(online));
+        machine.system.addSupply("BAT0", acpiBattery(status, power));
+        machine.clock.advance(5s);
+        const PropertyDictionary meanwhile = machine.properties();
+        EXPECT_EQ(*findProperty<bool>(meanwhile, "ExternalConnected"), std::string_view(online) == "1");
+        EXPECT_FALSE(*findProperty<bool>(meanwhile, "IsCharging"));
+        for (const char* key : {"Amperage", "AvgTimeToFull", "TimeRemaining"})
+            EXPECT_FALSE(has(meanwhile, key)) << key;
+
+        machine.clock.advance(2s);
+        machine.answer();
+        machine.clock.advance(3s);
+        const PropertyDictionary afterwards = machine.properties();
+        EXPECT_EQ(*findProperty<bool>(afterwards, "IsCharging"), isCharging);
+        EXPECT_TRUE(has(afterwards, "Amperage"));
+        EXPECT_TRUE(has(afterwards, time));
+    }
+}
+
+TEST(SlowBattery, AMousesBatteryIsReadOnceAndASupplyThatRegistersAgainIsReadAfresh) {
+    SlowSupplies machine;
+    machine.system.addSupply("hid-00:1f:20:5a:3c:71-battery", {{"type", "Battery"},
+                                                               {"scope", "Device"},
+                                                               {"status", "Discharging"},
+                                                               {"capacity", "40"},
+                                                               {"model_name", "MX Master 3"}});
+    machine.driver.hold(supplies / "hid-00:1f:20:5a:3c:71-battery/status");
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    for (int round = 0; round < 3; ++round) {
+        const auto properties = machine.registry.properties(batteryServiceClass);
+        ASSERT_TRUE(properties);
+        machine.answer();
+        machine.clock.advance(5s);
+    }
+    EXPECT_EQ(machine.driver.heldReads(), 1);
+
+    // After a swap, the battery reports in charge.
+    std::filesystem::remove_all(machine.system.root() / supplies / "BAT0");
+    machine.system.addSupply("BAT0", {{"type", "Battery"},
+                                      {"status", "Discharging"},
+                                      {"present", "1"},
+                                      {"voltage_now", "12000000"},
+                                      {"current_now", "700000"},
+                                      {"charge_full_design", "6200000"},
+                                      {"charge_full", "5900000"},
+                                      {"charge_now", "3900000"}});
+    const PropertyDictionary properties = machine.properties();
+    EXPECT_EQ(properties.at("DesignCapacity"), Property(std::int64_t{6200}));
+    EXPECT_EQ(properties.at("AppleRawCurrentCapacity"), Property(std::int64_t{3900}));
+}
+
+TEST(SlowPowerSource, RetriesAHeldUpBatteryOnTimeThoughOtherDevicesSendEventsAllTheTime) {
+    using namespace std::string_view_literals;
+    const FakeSystem system;
+    system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    SlowDriver driver(system.root());
+    driver.hold(supplies / "BAT0/present");
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends.data()), 0);
+    const FileDescriptor kernel(ends[0]);
+    SystemClock clock;
+    SerialQueue mainQueue("main");
+    std::optional<SysfsPowerSupply> supply;
+    mainQueue.runAndWait([&] { supply.emplace(driver.root(), clock, FileDescriptor(ends[1]), mainQueue); });
+    const auto type = [&] {
+        std::optional<std::string> type;
+        mainQueue.runAndWait([&] { type = supply->providingType(); });
+        return type;
+    };
+
+    // Its first answer comes two seconds late, and a USB device sends an event every half second meanwhile.
+    std::jthread usb([&](const std::stop_token& stop) {
+        for (int event = 0; !stop.stop_requested(); ++event) {
+            if (event == 4)
+                driver.answer();
+            EXPECT_TRUE(writeAll(kernel.get(), "change@/devices/usb1\0ACTION=change\0SUBSYSTEM=usb\0"sv));
+            std::this_thread::sleep_for(500ms);
+        }
+    });
+    EXPECT_EQ(type(), std::nullopt) << "a battery that has not answered is not wall power";
+    EXPECT_TRUE(eventually([&] { return type() == "Battery Power"; }, 8s));
+    usb.request_stop();
+    usb.join();
+    mainQueue.runAndWait([&] { supply.reset(); });
+}
+
+TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep) {
+    const struct {
+        const char* name;
+        const char* device;
+        /// How old the oldest reading that is given is, with a read that takes two seconds and a snapshot a second;
+        /// none is given where that is 0.
+        Seconds oldestShown;
+    } cases[] = {
+        // Asked every second, a reading is never a second old when the next one is asked for.
+        {"coretemp", "platform/coretemp.0", 0s},
+        // Asked every ten seconds, and shown throughout.
+        {"nvme", "pci0/04.0/nvme/nvme0", 11s},
+    };
+    for (const auto& [name, device, oldestShown] : cases) {
+        SCOPED_TRACE(name);
+        const FakeSystem system;
+        system.addChip(0, device, {{"name", name}, {"temp1_input", "45000"}});
+        SlowDriver driver(system.root());
+        const Path input = Path("sys/devices") / device / "hwmon/hwmon0/temp1_input";
+        driver.hold(input);
+        ManualClock clock;
+        const auto chips = HwmonChip::scan(driver.root(), clock);
+        ASSERT_EQ(chips.size(), 1);
+        HwmonChip& chip = *chips.front();
+
+        // Each answer tells when it was asked for: 30 °C and a degree for each second.
+        std::optional<Instant> asked;
+        std::vector<Seconds> ages;
+        for (int second = 0; second <= 30; ++second) {
+            if (second > 0)
+                clock.advance(1s);
+            const Instant now = clock.uptime();
+            if (asked && now - *asked >= 2s) {
+                system.set(input.parent_path(),
+                           {{"temp1_input",
+                             std::to_string(30000 + 1000 * roundedToInteger(asked->time_since_epoch().count()))}});
+                driver.answer();
+                ASSERT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+                asked.reset();
+            }
+            const int readsBefore = driver.heldReads();
+            const auto millidegrees = chip.input("temp1");
+            if (!asked && eventually([&] { return driver.heldReads() > readsBefore; }, 500ms))
+                asked = now;
+            if (millidegrees)
+                ages.push_back(now - Instant(Seconds((*millidegrees - 30000) / 1000)));
+        }
+        if (oldestShown == 0s) {
+            EXPECT_TRUE(ages.empty()) << "a read that takes longer than the interval is never current";
+        } else {
+            // Asked at 0, 10 and 20, and answered two seconds later each time: shown from 2 s on.
+            EXPECT_EQ(ages.size(), 29);
+            EXPECT_EQ(std::ranges::max(ages), oldestShown);
+        }
+    }
+
+    // A read asked before a sleep that answers after it is not given.
+    const FakeSystem system;
+    system.addChip(0, "platform/coretemp.0", {{"name", "coretemp"}, {"temp1_input", "45000"}});
+    SlowDriver driver(system.root());
+    driver.hold("sys/devices/platform/coretemp.0/hwmon/hwmon0/temp1_input");
+    ManualClock clock;
+    const auto chips = HwmonChip::scan(driver.root(), clock);
+    EXPECT_EQ(chips.front()->input("temp1"), std::nullopt);
+    clock.sleep(2s);
+    driver.answer();
+    ASSERT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+    EXPECT_EQ(chips.front()->input("temp1"), std::nullopt) << "it was asked for before the sleep";
+}
+
+} // namespace
+} // namespace kelvra
