@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuse.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,9 +113,11 @@ SlowDriver::~SlowDriver() {
         isStopping_ = true;
     }
     turns_.notify_all();
-    fuse_exit(fuse_);
-    fuse_unmount(fuse_);
+    // Forcing the unmount ends the connection, and with it every read that a reader still has under way and the
+    // loop, even while readers hold files open. Only then is the device closed, when no thread of the loop reads it.
+    ::umount2(root().c_str(), MNT_FORCE);
     loop_.join();
+    ::umount2(root().c_str(), MNT_DETACH);
     fuse_destroy(fuse_);
 }
 
