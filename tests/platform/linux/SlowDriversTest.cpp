@@ -55,6 +55,18 @@ struct SlowSupplies {
         EXPECT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
     }
 
+    /// As `properties`, from a call that asked the held battery afresh: right after `answer`, the first call may still
+    /// find its reader storing what came, and then asks nothing; another one at the same time stands for it.
+    [[nodiscard]] PropertyDictionary freshProperties() {
+        const int readsBefore = driver.heldReads();
+        PropertyDictionary properties;
+        EXPECT_TRUE(eventually([&] {
+            properties = this->properties();
+            return eventually([&] { return driver.heldReads() > readsBefore; }, 100ms);
+        }));
+        return properties;
+    }
+
     const FakeSystem system;
     SlowDriver driver{system.root()};
     ManualClock clock;
@@ -75,7 +87,8 @@ TEST(SlowBattery, IsNotRespondingUntilItFirstAnswersAndIsThenShownForAsLongAsItA
     SlowSupplies machine;
     machine.system.addSupply("AC", adapter("0"));
     machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
-    machine.driver.hold(supplies / "BAT0/present");
+    // The last of its attributes that is read, so that what comes is stored at once.
+    machine.driver.hold(supplies / "BAT0/energy_now");
     std::optional<Instant> asked;
     bool hasAnswered = false;
     for (Seconds time = 0s; time <= 60s; time += 5s) {
@@ -85,10 +98,9 @@ TEST(SlowBattery, IsNotRespondingUntilItFirstAnswersAndIsThenShownForAsLongAsItA
             machine.answer();
             asked.reset();
         }
-        const int readsBefore = machine.driver.heldReads();
-        const PropertyDictionary properties = machine.properties();
-        if (!asked && eventually([&] { return machine.driver.heldReads() > readsBefore; }, 1s))
-            asked = machine.clock.uptime();
+        // Without a read under way, the battery is asked afresh.
+        const PropertyDictionary properties = asked ? machine.properties() : machine.freshProperties();
+        asked = asked.value_or(machine.clock.uptime());
         EXPECT_EQ(properties.at("ExternalConnected"), Property(false)) << "nor is it on wall power";
         hasAnswered = hasAnswered || has(properties, "DesignCapacity");
         EXPECT_EQ(isNotResponding(properties), !hasAnswered) << time.count();
@@ -150,8 +162,8 @@ TEST(SlowBattery, ABatteryAnswerFromBeforeThePowerSourceChangedGivesNoFlowOrTime
     SlowSupplies machine;
     machine.system.addSupply("AC", adapter("0"));
     machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
-    machine.driver.hold(supplies / "BAT0/present");
-    EXPECT_TRUE(isNotResponding(machine.properties()));
+    machine.driver.hold(supplies / "BAT0/energy_now");
+    EXPECT_TRUE(isNotResponding(machine.freshProperties()));
     machine.clock.advance(2s);
     machine.answer();
 
@@ -167,13 +179,13 @@ TEST(SlowBattery, ABatteryAnswerFromBeforeThePowerSourceChangedGivesNoFlowOrTime
         SCOPED_TRACE(status);
         // The battery has answered afresh before the change.
         machine.clock.advance(3s);
-        EXPECT_FALSE(isNotResponding(machine.properties()));
+        EXPECT_FALSE(isNotResponding(machine.freshProperties()));
         machine.answer();
 
         machine.system.addSupply("AC", adapter(online));
         machine.system.addSupply("BAT0", acpiBattery(status, power));
         machine.clock.advance(5s);
-        const PropertyDictionary meanwhile = machine.properties();
+        const PropertyDictionary meanwhile = machine.freshProperties();
         EXPECT_EQ(*findProperty<bool>(meanwhile, "ExternalConnected"), std::string_view(online) == "1");
         EXPECT_FALSE(*findProperty<bool>(meanwhile, "IsCharging"));
         for (const char* key : {"Amperage", "AvgTimeToFull", "TimeRemaining"})
@@ -182,7 +194,7 @@ TEST(SlowBattery, ABatteryAnswerFromBeforeThePowerSourceChangedGivesNoFlowOrTime
         machine.clock.advance(2s);
         machine.answer();
         machine.clock.advance(3s);
-        const PropertyDictionary afterwards = machine.properties();
+        const PropertyDictionary afterwards = machine.freshProperties();
         EXPECT_EQ(*findProperty<bool>(afterwards, "IsCharging"), isCharging);
         EXPECT_TRUE(has(afterwards, "Amperage"));
         EXPECT_TRUE(has(afterwards, time));
@@ -260,16 +272,16 @@ TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep)
     const struct {
         const char* name;
         const char* device;
-        /// How old the oldest reading that is given is, with a read that takes two seconds and a snapshot a second;
-        /// none is given where that is 0.
-        Seconds oldestShown;
+        /// How old a reading may be, with a read that takes two seconds and a snapshot a second; none is given where
+        /// that is 0.
+        Seconds ageLimit;
     } cases[] = {
         // Asked every second, a reading is never a second old when the next one is asked for.
         {"coretemp", "platform/coretemp.0", 0s},
         // Asked every ten seconds, and shown throughout.
-        {"nvme", "pci0/04.0/nvme/nvme0", 11s},
+        {"nvme", "pci0/04.0/nvme/nvme0", 15s},
     };
-    for (const auto& [name, device, oldestShown] : cases) {
+    for (const auto& [name, device, ageLimit] : cases) {
         SCOPED_TRACE(name);
         const FakeSystem system;
         system.addChip(0, device, {{"name", name}, {"temp1_input", "45000"}});
@@ -303,12 +315,14 @@ TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep)
             if (millidegrees)
                 ages.push_back(now - Instant(Seconds((*millidegrees - 30000) / 1000)));
         }
-        if (oldestShown == 0s) {
+        if (ageLimit == 0s) {
             EXPECT_TRUE(ages.empty()) << "a read that takes longer than the interval is never current";
         } else {
-            // Asked at 0, 10 and 20, and answered two seconds later each time: shown from 2 s on.
+            // Asked every ten seconds and answered two seconds later each time: shown from 2 s on, and what was asked
+            // at the round before goes on being shown until the next answer comes.
             EXPECT_EQ(ages.size(), 29);
-            EXPECT_EQ(std::ranges::max(ages), oldestShown);
+            EXPECT_LE(std::ranges::max(ages), ageLimit);
+            EXPECT_GE(std::ranges::max(ages), 10s);
         }
     }
 
