@@ -34,7 +34,7 @@ FanStatus fanStatus(const SMCFanReading& reading, int fanCount) {
 } // namespace
 
 HardwareMonitor::HardwareMonitor(Hardware hardware, Clock& clock)
-    : hardware_(hardware), smc_(tryToConnect(hardware.smc)), sensorProvider_(smc_.get(), hardware.hid) {
+    : hardware_(hardware), clock_(clock), smc_(tryToConnect(hardware.smc)), sensorProvider_(smc_.get(), hardware.hid) {
     if (smc_)
         fanControl_.emplace(*smc_, clock);
 }
@@ -42,10 +42,12 @@ HardwareMonitor::HardwareMonitor(Hardware hardware, Clock& clock)
 HardwareMonitor::~HardwareMonitor() = default;
 
 HardwareSnapshot HardwareMonitor::snapshot(Date date) {
+    const Instant askedAt = clock_.uptime();
     // A device that was asleep at the last search, such as a second GPU, only shows its sensors once it wakes.
     if (!sensors_ || sensorProvider_.hasWokenSensors())
         discover();
     return {.date = date,
+            .askedAt = askedAt,
             .readings = sensorProvider_.read(*sensors_),
             .fans = readFans(),
             .battery = readBattery(date),

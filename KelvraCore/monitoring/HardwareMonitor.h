@@ -17,9 +17,9 @@ public:
     [[nodiscard]] const Hardware& hardware() const { return hardware_; }
     [[nodiscard]] bool hasSMC() const { return smc_ != nullptr; }
 
-    /// The first one also discovers the sensors, and so does one that finds a sensor that gave no value before. A slow
-    /// driver's values may have been asked for by the snapshot before, never by an earlier one; the battery's may be up
-    /// to five seconds old.
+    /// The first one also discovers the sensors, and so does one that finds a sensor that gave no value before. It asks
+    /// the hardware from its `askedAt` on, but a slow driver's values may have been asked for by the snapshot before,
+    /// never by an earlier one, and the battery's may be up to five seconds old.
     [[nodiscard]] HardwareSnapshot snapshot(Date date);
     /// Searches for sensors anew, which the monitor does by itself only for those that gave no value.
     const std::vector<Sensor>& discover();
@@ -37,6 +37,7 @@ private:
     [[nodiscard]] std::optional<double> readSystemPower();
 
     Hardware hardware_;
+    const Clock& clock_;
     std::unique_ptr<SMCConnection> smc_;
     CompositeSensorProvider sensorProvider_;
     std::optional<SMCFanControl> fanControl_;

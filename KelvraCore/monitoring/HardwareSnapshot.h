@@ -15,6 +15,8 @@ enum class UnidentifiedSensors { excluded, included };
 /// One complete sample of the machine. A default one is empty, as before the first sample.
 struct HardwareSnapshot {
     Date date = distantPast;
+    /// When the monitor began to ask the hardware for it, on the clock's uptime.
+    Instant askedAt;
     /// The SMC's by key, then the HID services' by id. A sensor without a plausible value is missing.
     std::vector<SensorReading> readings;
     /// By index.
