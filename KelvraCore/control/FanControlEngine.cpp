@@ -36,8 +36,8 @@ struct FanControlEngine::Round {
     std::size_t next = 0;
 };
 
-FanControlEngine::FanControlEngine(FanCommanding& commander, std::function<void()> onChange)
-    : commander_(commander), onChange_(std::move(onChange)) {}
+FanControlEngine::FanControlEngine(FanCommanding& commander, const Clock& clock, std::function<void()> onChange)
+    : commander_(commander), clock_(clock), onChange_(std::move(onChange)) {}
 
 template <class T>
 void FanControlEngine::publish(T& property, std::type_identity_t<T> value) {
@@ -48,7 +48,8 @@ void FanControlEngine::publish(T& property, std::type_identity_t<T> value) {
 }
 
 void FanControlEngine::update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done) {
-    ++snapshotsSinceCommand_;
+    if (snapshot.askedAt > lastCommand_)
+        firstAskedSinceCommand_ = std::min(firstAskedSinceCommand_, snapshot.askedAt);
     if (!isActive() || !isHeldFanMissing(snapshot)) {
         decide(settings, snapshot, std::move(done));
         return;
@@ -88,31 +89,35 @@ void FanControlEngine::leaveToSystem(const SystemControl& decision, const Hardwa
     // Once the engine's own hand-back has gone through, a manual fan is somebody else's, and macOS is not in control.
     if ((!mayBeControlling_ || !commander_.canControlFans()) &&
         std::ranges::any_of(snapshot.fans, &FanStatus::isManual)) {
-        // A slow driver's reading may have been asked for by the snapshot before, so the first one after a command
-        // or a hand-back may show the fans as they were before it.
-        if (snapshotsSinceCommand_ < 2) {
+        // A snapshot asked before the last command may show the fans as they were before it, and so may the first
+        // one asked after it, with a slow driver's values that the one before asked for.
+        if (snapshot.askedAt <= firstAskedSinceCommand_) {
             done();
             return;
         }
         publish(state_, Failed{heldElsewhere});
-        reclaimFans(snapshot.date, std::move(done));
+        reclaimFans(std::move(done));
         return;
     }
     lastReclaim_.reset();
     handBack(stateFor(decision.reason), Failed{handBackFailure}, std::move(done));
 }
 
-void FanControlEngine::reclaimFans(Date now, Done done) {
-    // A clock that was set back makes it due.
-    const bool isDue = !lastReclaim_ || now < *lastReclaim_ || now - *lastReclaim_ >= reclaimInterval;
+void FanControlEngine::reclaimFans(Done done) {
+    // Uptime, unlike the date, is never set back.
+    const Instant now = clock_.uptime();
+    const bool isDue = !lastReclaim_ || now - *lastReclaim_ >= reclaimInterval;
     if (!isDue || !commander_.canControlFans()) {
         done();
         return;
     }
     lastReclaim_ = now;
-    snapshotsSinceCommand_ = 0;
+    noteCommand();
     // The state stays as it is until a snapshot reads every fan as automatic.
-    commander_.restoreSystemControl(lifetime_.guarding([done = std::move(done)](const auto&) { done(); }));
+    commander_.restoreSystemControl(lifetime_.guarding([this, done = std::move(done)](const auto&) {
+        noteCommand();
+        done();
+    }));
 }
 
 void FanControlEngine::takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans,
@@ -157,12 +162,13 @@ void FanControlEngine::commandNextFan(const std::shared_ptr<Round>& round) {
     mayBeControlling_ = true;
     heldFans_.insert(fan.index);
     ++commandsSent_;
-    snapshotsSinceCommand_ = 0;
+    noteCommand();
     commander_.setTarget(fan.rpmForSpeed(round->speed), fan.index,
                          lifetime_.guarding([this, round](const auto& failure) { commandAnswered(round, failure); }));
 }
 
 void FanControlEngine::commandAnswered(const std::shared_ptr<Round>& round, const std::optional<std::string>& failure) {
+    noteCommand();
     if (round->generation != generation_) {
         round->done();
     } else if (failure) {
@@ -183,10 +189,11 @@ void FanControlEngine::handBack(State onSuccess, State onFailure, Done done) {
         done();
         return;
     }
-    snapshotsSinceCommand_ = 0;
+    noteCommand();
     commander_.restoreSystemControl(lifetime_.guarding(
         [this, generation = generation_, commandsSent = commandsSent_, onSuccess = std::move(onSuccess),
          onFailure = std::move(onFailure), done = std::move(done)](const std::optional<std::string>& failure) {
+            noteCommand();
             // A command that went out meanwhile takes the fans again, so this answer says nothing about them.
             if (commandsSent == commandsSent_) {
                 if (!failure) {
@@ -198,6 +205,12 @@ void FanControlEngine::handBack(State onSuccess, State onFailure, Done done) {
             }
             done();
         }));
+}
+
+void FanControlEngine::noteCommand() {
+    // Until it is answered, the fans may read as before it, and the helper answers once it has carried it out.
+    lastCommand_ = clock_.uptime();
+    firstAskedSinceCommand_ = Instant::max();
 }
 
 void FanControlEngine::fail(State state) {

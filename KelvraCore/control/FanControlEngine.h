@@ -2,6 +2,7 @@
 
 #include "KelvraCore/control/CoolingPlanner.h"
 #include "KelvraCore/control/FanCommanding.h"
+#include "platform/Clock.h"
 #include "support/Lifetime.h"
 
 #include <cstdint>
@@ -52,8 +53,9 @@ public:
 
     static constexpr Seconds reclaimInterval = 5s;
 
-    /// `onChange` runs after each real change of the state, the curve temperature or heat protection.
-    FanControlEngine(FanCommanding& commander, std::function<void()> onChange);
+    /// `onChange` runs after each real change of the state, the curve temperature or heat protection. The clock must
+    /// be the one on whose uptime the snapshots are stamped.
+    FanControlEngine(FanCommanding& commander, const Clock& clock, std::function<void()> onChange);
 
     [[nodiscard]] const State& state() const { return state_; }
     /// The temperature that the curve is following, in °C.
@@ -62,8 +64,10 @@ public:
 
     /// One tick. Does nothing while suspended. A held fan that is missing from the snapshot first has all fans handed
     /// back; beyond that, a snapshot without fans is ignored. While the fans are left to the system, one that the
-    /// snapshot reads as manual is handed back again, every `reclaimInterval` at most, but not from the snapshot right
-    /// after a command or a hand-back, which may hold readings from before it.
+    /// snapshot reads as manual is handed back again, every `reclaimInterval` of uptime at most. Who holds a fan is
+    /// judged only from a snapshot whose `askedAt` is later than that of another one, itself asked after the engine's
+    /// last command or hand-back went out and was answered: a slow driver's values may have been asked for by the
+    /// snapshot before. A snapshot asked earlier never counts, however late it comes.
     void update(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
     /// Hands the fans back and ignores updates until `resume`. An update in flight sends and publishes nothing more.
     void suspend(Done done);
@@ -77,7 +81,7 @@ private:
     [[nodiscard]] bool isActive() const { return !isSuspended_ && !isShutDown_; }
     void decide(const CoolingSettings& settings, const HardwareSnapshot& snapshot, Done done);
     void leaveToSystem(const SystemControl& decision, const HardwareSnapshot& snapshot, Done done);
-    void reclaimFans(Date now, Done done);
+    void reclaimFans(Done done);
     void takeControl(const ManualControl& decision, CoolingMode mode, const std::vector<FanStatus>& fans, Done done);
     [[nodiscard]] bool isHeldFanMissing(const HardwareSnapshot& snapshot) const;
     /// Hands the fans back, and says why it took them from the mode.
@@ -85,6 +89,8 @@ private:
     void commandNextFan(const std::shared_ptr<Round>& round);
     void commandAnswered(const std::shared_ptr<Round>& round, const std::optional<std::string>& failure);
     void handBack(State onSuccess, State onFailure, Done done);
+    /// For each command and hand-back, as it goes out and as it is answered.
+    void noteCommand();
     void fail(State state);
     void interrupt();
 
@@ -92,6 +98,7 @@ private:
     void publish(T& property, std::type_identity_t<T> value);
 
     FanCommanding& commander_;
+    const Clock& clock_;
     std::function<void()> onChange_;
     CoolingPlanner planner_;
 
@@ -104,14 +111,17 @@ private:
     /// Those that were commanded since the last hand-back that succeeded.
     std::set<int> heldFans_;
     /// When a fan that the engine had not taken was last handed back.
-    std::optional<Date> lastReclaim_;
+    std::optional<Instant> lastReclaim_;
     bool isSuspended_ = false;
     bool isShutDown_ = false;
     /// Counts the interruptions by sleep and quit.
     std::uint64_t generation_ = 0;
     std::uint64_t commandsSent_ = 0;
-    /// Counts the updates since a command or a hand-back last went out.
-    std::uint64_t snapshotsSinceCommand_ = 2;
+    /// When a command or a hand-back last went out or was answered.
+    Instant lastCommand_ = Instant::min();
+    /// When the earliest snapshot since then was asked, or the end of time until one comes. A snapshot asked after it
+    /// holds nothing that was asked for before the command, and before the first command every snapshot is such.
+    Instant firstAskedSinceCommand_ = Instant::min();
     Lifetime lifetime_;
 };
 

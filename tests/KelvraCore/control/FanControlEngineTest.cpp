@@ -1,5 +1,6 @@
 #include "KelvraCore/control/FanControlEngine.h"
 
+#include "tests/harness/ManualClock.h"
 #include "tests/harness/snapshots/Snapshots.h"
 
 #include <fmt/core.h>
@@ -16,6 +17,8 @@ using Engine = FanControlEngine;
 
 const Engine::State withSystem = Engine::System();
 const Engine::State handBackFailed = Engine::Failed{"Couldn't give the fans back to macOS"};
+const Engine::State heldElsewhere =
+    Engine::Failed{"A fan is held in manual mode, though Kelvra leaves the fans to macOS"};
 
 /// Answers only when the test says so.
 struct SlowCommander final : FanCommanding {
@@ -47,10 +50,11 @@ struct SlowCommander final : FanCommanding {
 };
 
 struct FanControlEngineTest : testing::Test {
+    ManualClock clock;
     SlowCommander commander;
     int changes = 0;
     int unfinished = 0;
-    Engine engine{commander, [this] { ++changes; }};
+    Engine engine{commander, clock, [this] { ++changes; }};
     HardwareSnapshot snapshot{.readings = {makeReading(SensorCategory::cpu, 72)},
                               .fans = {{.index = 0, .minimumRPM = 1200, .maximumRPM = 5000, .hasKnownLimits = true},
                                        {.index = 2, .minimumRPM = 1000, .maximumRPM = 6000, .hasKnownLimits = true}}};
@@ -61,7 +65,13 @@ struct FanControlEngineTest : testing::Test {
         ++unfinished;
         return [this] { --unfinished; };
     }
-    void begin(CoolingMode mode) { engine.update({.mode = mode}, snapshot, counted()); }
+    /// The fixture's snapshot, as the hardware is asked for it now.
+    [[nodiscard]] HardwareSnapshot ask() const {
+        HardwareSnapshot asked = snapshot;
+        asked.askedAt = clock.uptime();
+        return asked;
+    }
+    void begin(CoolingMode mode) { engine.update({.mode = mode}, ask(), counted()); }
     /// A whole tick in which everything succeeds. Returns what was sent since the last one.
     std::vector<std::string> tick(CoolingMode mode) {
         begin(mode);
@@ -184,33 +194,34 @@ TEST_F(FanControlEngineTest, HandsBackWhenAHeldFanIsMissingFromTheSnapshot) {
 }
 
 TEST_F(FanControlEngineTest, HandsBackAFanThatSomebodyElseHoldsEveryFiveSecondsAndSaysSo) {
-    const Engine::State heldElsewhere =
-        Engine::Failed{"A fan is held in manual mode, though Kelvra leaves the fans to macOS"};
-    snapshot.date = dateFromReferenceSeconds(1000);
     ASSERT_THAT(tick(CoolingMode::automatic), ElementsAre("restore"));
     snapshot.fans[1].isManual = true;
 
-    // Seconds since the start, what the tick sends and the state after it. The snapshot right after a hand-back may
-    // read the fans as they were before it.
+    // Seconds of uptime since the start, the snapshot's date in seconds from then, what the tick sends and the state
+    // after it. The first snapshot asked after a hand-back may hold a slow driver's reading from before it, and setting
+    // the date back changes nothing.
     const struct {
         double seconds;
+        double date;
         std::vector<std::string> sent;
         Engine::State state;
-    } ticks[] = {{1, {}, withSystem},
-                 {2, {"restore"}, heldElsewhere},
-                 {3, {}, heldElsewhere},
-                 {6.9, {}, heldElsewhere},
-                 {7, {"restore"}, heldElsewhere},
-                 {8, {}, heldElsewhere},
-                 {3, {"restore"}, heldElsewhere}};
-    for (const auto& [seconds, sent, state] : ticks) {
-        snapshot.date = dateFromReferenceSeconds(1000 + seconds);
+    } ticks[] = {{1, 1, {}, withSystem},
+                 {2, 2, {"restore"}, heldElsewhere},
+                 {6.9, 6.9, {}, heldElsewhere},
+                 {7, 7, {"restore"}, heldElsewhere},
+                 {8, 8, {}, heldElsewhere},
+                 {11.9, -3597.1, {}, heldElsewhere},
+                 {12, -3597, {"restore"}, heldElsewhere}};
+    const Instant start = clock.uptime();
+    for (const auto& [seconds, date, sent, state] : ticks) {
+        clock.advance(start + Seconds(seconds) - clock.uptime());
+        snapshot.date = ManualClock::defaultStart + Seconds(date);
         EXPECT_EQ(tick(CoolingMode::automatic), sent) << seconds;
         EXPECT_EQ(engine.state(), state) << seconds;
     }
 
     commander.isReady = false;
-    snapshot.date += 10s;
+    clock.advance(10s);
     EXPECT_THAT(tick(CoolingMode::automatic), IsEmpty());
     EXPECT_EQ(engine.state(), heldElsewhere);
 
@@ -224,11 +235,43 @@ TEST_F(FanControlEngineTest, AFanThatItHeldItselfIsNoStrangersAfterASwitchToAuto
     tick(CoolingMode::max);
     for (FanStatus& fan : snapshot.fans)
         fan.isManual = true;
+    clock.advance(1s);
     EXPECT_THAT(tick(CoolingMode::automatic), ElementsAre("restore"));
     EXPECT_EQ(engine.state(), withSystem);
     // A slow controller's reading from before the hand-back.
+    clock.advance(1s);
     EXPECT_THAT(tick(CoolingMode::automatic), IsEmpty());
     EXPECT_EQ(engine.state(), withSystem);
+}
+
+TEST_F(FanControlEngineTest, JudgesWhoHoldsAFanOnlyFromSnapshotsAskedAfterItsHandBackWasAnswered) {
+    tick(CoolingMode::max);
+    // Kelvra's hold, and then a stranger's: the readings are the same.
+    for (FanStatus& fan : snapshot.fans)
+        fan.isManual = true;
+
+    // One snapshot is asked before the hand-back for sleep, and one while it is out. Both come after the wake.
+    clock.advance(1s);
+    const HardwareSnapshot beforeHandBack = ask();
+    engine.suspend(counted());
+    clock.advance(0.1s);
+    const HardwareSnapshot duringHandBack = ask();
+    clock.advance(0.1s);
+    commander.answer();
+    EXPECT_THAT(takeSent(), ElementsAre("restore"));
+    engine.resume();
+    for (const HardwareSnapshot& late : {beforeHandBack, duringHandBack})
+        engine.update({.mode = CoolingMode::automatic}, late, counted());
+    EXPECT_THAT(takeSent(), IsEmpty());
+    EXPECT_EQ(engine.state(), withSystem);
+
+    // The first one asked after it may hold a slow driver's values that the one before asked for.
+    clock.advance(1s);
+    EXPECT_THAT(tick(CoolingMode::automatic), IsEmpty());
+    EXPECT_EQ(engine.state(), withSystem);
+    clock.advance(1s);
+    EXPECT_THAT(tick(CoolingMode::automatic), ElementsAre("restore"));
+    EXPECT_EQ(engine.state(), heldElsewhere);
 }
 
 TEST_F(FanControlEngineTest, SleepWinsOverACommandInFlightHoweverThatEnds) {

@@ -350,7 +350,7 @@ TEST(Hwmon, DrivesTheSMCsFansHoweverManyOthersItCannotDrive) {
                         {"pwm1_mode", "1"}});
     const Attributes before = mac.system.files();
     SessionCommander commander(mac);
-    FanControlEngine engine(commander, [] {});
+    FanControlEngine engine(commander, mac.clock, [] {});
     const auto tick = [&](CoolingMode mode) {
         bool isDone = false;
         engine.update({.mode = mode, .fixedSpeed = 0.5}, mac.snapshot(), [&] { isDone = true; });
@@ -516,7 +516,7 @@ TEST(Supplies, ABatteryOrAdapterThatIsSlowToAnswerHoldsUpNeitherTheSnapshotsNorT
     for (const char* file : {"ADP1/online", "BAT0/current_now", "BAT0/status"})
         pipes.emplace_back(supplies / file);
     SessionCommander commander(mac);
-    FanControlEngine engine(commander, [] {});
+    FanControlEngine engine(commander, mac.clock, [] {});
     const Attributes before = mac.system.files();
     HardwareSnapshot snapshot;
     const auto tick = [&] {

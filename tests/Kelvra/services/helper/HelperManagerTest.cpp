@@ -195,7 +195,7 @@ struct HeldFans : HelperManagerTest {
     void SetUp() override {
         HelperManagerTest::SetUp();
         becomeReady();
-        engine.emplace(*manager, [] {});
+        engine.emplace(*manager, clock, [] {});
         tick();
         ASSERT_EQ(manualFans(mac), 2);
     }

@@ -44,7 +44,7 @@ struct FanControl : testing::Test {
     HelperManager manager{
         services.connector(), services, scripts, defaults, loadBundle(DetachedHelper::bundle()), mainQueue, log};
     HardwareMonitor monitor{mac.hardware(), clock};
-    Engine engine{manager, [] {}};
+    Engine engine{manager, clock, [] {}};
     int unfinished = 0;
 
     void SetUp() override {
@@ -117,7 +117,8 @@ TEST_F(FanControl, InAutomaticTakesTheFansBackFromAStrangerAndSaysThatTheyAreHel
         stranger->sendAndWait(encodeRequest(SetTargetRequest{6000, fan}), 60s);
     ASSERT_THAT(heldFans(), ElementsAre(6000, 6000));
 
-    // The snapshot right after Kelvra's own hand-back may read the fans as they were before it, so it judges none.
+    // The first snapshot asked after Kelvra's own hand-back may hold a slow driver's reading from before it, so it
+    // judges none.
     tick(CoolingMode::automatic);
     EXPECT_THAT(heldFans(), ElementsAre(6000, 6000));
     tick(CoolingMode::automatic);
@@ -148,7 +149,7 @@ TEST_F(FanControl, GetsInByItselfOnceAFullHelperHasRoomAndAnIdleClientLeavesTheR
     EXPECT_TRUE(eventuallyWithEvents([&] { return relaunched->isReady(); }));
 
     // The first manager stays connected without a word, so only the watchdog can give back what the second one held.
-    std::optional<Engine> relaunchedEngine(std::in_place, *relaunched, [] {});
+    std::optional<Engine> relaunchedEngine(std::in_place, *relaunched, clock, [] {});
     relaunchedEngine->update({.mode = CoolingMode::max}, monitor.snapshot(clock.now()), counted());
     awaitEngine();
     ASSERT_THAT(heldFans(), ElementsAre(6000, 6000));
