@@ -71,7 +71,8 @@ void AppModel::observeWorkspace() {
     }));
     observers_.push_back(platform_.sleep.onDidWake([this] {
         cooling_.resume();
-        cancelPendingSleep();
+        // The battery may have been changed or unplugged meanwhile, however short the sleep was.
+        rereadBattery();
     }));
     observers_.push_back(platform_.application.onDidBecomeActive([this] { helper_.refreshStatus(); }));
 }

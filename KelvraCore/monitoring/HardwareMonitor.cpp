@@ -8,8 +8,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr Seconds batteryLifetime = 5s;
-
 std::unique_ptr<SMCConnection> tryToConnect(SMCService& service) {
     try {
         return std::make_unique<SMCConnection>(service);
@@ -50,7 +48,7 @@ HardwareSnapshot HardwareMonitor::snapshot(Date date) {
             .askedAt = askedAt,
             .readings = sensorProvider_.read(*sensors_),
             .fans = readFans(),
-            .battery = readBattery(date),
+            .battery = readBattery(),
             .systemPower = readSystemPower()};
 }
 
@@ -73,9 +71,11 @@ std::vector<FanStatus> HardwareMonitor::readFans() {
     }
 }
 
-std::optional<BatteryInfo> HardwareMonitor::readBattery(Date date) {
-    if (!battery_ || date - battery_->date >= batteryLifetime)
-        battery_ = {.date = date, .info = BatteryReader::read(hardware_.registry)};
+std::optional<BatteryInfo> HardwareMonitor::readBattery() {
+    // Stamped before the read, which may wait for the battery's controller, so that its age is never understated.
+    const Instant now = clock_.uptime();
+    if (!battery_ || now - battery_->askedAt >= batteryAgeLimit)
+        battery_ = {.askedAt = now, .info = BatteryReader::read(hardware_.registry)};
     return battery_->info;
 }
 

@@ -17,9 +17,13 @@ public:
     [[nodiscard]] const Hardware& hardware() const { return hardware_; }
     [[nodiscard]] bool hasSMC() const { return smc_ != nullptr; }
 
+    /// The longest that a snapshot shows the battery as read before, by the time since boot.
+    static constexpr Seconds batteryAgeLimit = 5s;
+
     /// The first one also discovers the sensors, and so does one that finds a sensor that gave no value before. It asks
     /// the hardware from its `askedAt` on, but a slow driver's values may have been asked for by the snapshot before,
-    /// never by an earlier one, and the battery's may be up to five seconds old.
+    /// never by an earlier one; the battery's may have been asked for up to `batteryAgeLimit` before, whatever the date
+    /// says.
     [[nodiscard]] HardwareSnapshot snapshot(Date date);
     /// Searches for sensors anew, which the monitor does by itself only for those that gave no value.
     const std::vector<Sensor>& discover();
@@ -28,12 +32,12 @@ public:
 
 private:
     struct BatterySample {
-        Date date;
+        Instant askedAt;
         std::optional<BatteryInfo> info;
     };
 
     [[nodiscard]] std::vector<FanStatus> readFans();
-    [[nodiscard]] std::optional<BatteryInfo> readBattery(Date date);
+    [[nodiscard]] std::optional<BatteryInfo> readBattery();
     [[nodiscard]] std::optional<double> readSystemPower();
 
     Hardware hardware_;

@@ -182,6 +182,24 @@ TEST_F(Sampling, TheFansGoBackForSleepAndAreTakenAgainOnWaking) {
     EXPECT_TRUE(holdsFans());
 }
 
+TEST_F(Sampling, NoBatteryReadBeforeASleepIsShownAfterItHoweverShortItWas) {
+    const auto batteryAt = [&](std::int64_t percent) {
+        devices.battery = {
+            {"DesignCapacity", std::int64_t{6000}}, {"CurrentCapacity", percent}, {"MaxCapacity", std::int64_t{100}}};
+    };
+    batteryAt(82);
+    launch();
+    EXPECT_EQ(model().liveSnapshot().battery.value().charge, 0.82);
+    mac.set("asleep=yes");
+    settle();
+    // Suspended for a second, in which nothing runs, and the battery swapped meanwhile.
+    clock.pause(1s);
+    batteryAt(40);
+    mac.set("asleep=no");
+    settle();
+    EXPECT_EQ(model().liveSnapshot().battery.value().charge, 0.4);
+}
+
 TEST(Sleep, IsPutOffUntilTheHelperHasReturnedTheFans) {
     struct Watcher final : SleepWatcher {
         Observers<Delay> willSleep;

@@ -196,19 +196,22 @@ TEST_F(HardwareMonitorTest, ListsFansWithoutLimitsAndDropsAbsurdValues) {
     }
 }
 
-TEST_F(HardwareMonitorTest, ReadsTheBatteryEveryFiveSecondsOrWhenTold) {
+TEST_F(HardwareMonitorTest, ReadsTheBatteryEveryFiveSecondsSinceBootOrWhenTold) {
     mac.reset(SimulatedModel::laptop);
     HardwareMonitor monitor = makeMonitor();
     const auto isPluggedInAfter = [&](Seconds delay) {
-        return monitor.snapshot(clock.now() + delay).battery->isPluggedIn;
+        clock.advance(delay);
+        return monitor.snapshot(clock.now()).battery->isPluggedIn;
     };
     EXPECT_TRUE(isPluggedInAfter(0s));
     mac.set("power=battery");
+    // Set back, as a user or a time server may, the date would keep the battery for an hour.
+    clock.setDate(clock.now() - 1h);
     EXPECT_TRUE(isPluggedInAfter(4.9s));
-    EXPECT_FALSE(isPluggedInAfter(5s));
+    EXPECT_FALSE(isPluggedInAfter(0.1s));
     mac.set("power=adapter");
     monitor.invalidateBattery();
-    EXPECT_TRUE(isPluggedInAfter(5s));
+    EXPECT_TRUE(isPluggedInAfter(0s));
 }
 
 } // namespace
