@@ -2,12 +2,19 @@
 
 namespace kelvra {
 
-double BatteryInfo::health() const {
-    return designCapacity > 0 ? static_cast<double>(fullChargeCapacity) / static_cast<double>(designCapacity) : 0;
+std::optional<double> BatteryInfo::health() const {
+    if (!fullChargeCapacity || designCapacity <= 0)
+        return std::nullopt;
+    return static_cast<double>(*fullChargeCapacity) / static_cast<double>(designCapacity);
 }
 
-BatteryInfo::Condition BatteryInfo::condition() const {
-    return hasPermanentFailure || health() < serviceThreshold ? Condition::serviceRecommended : Condition::normal;
+std::optional<BatteryInfo::Condition> BatteryInfo::condition() const {
+    if (hasPermanentFailure)
+        return Condition::serviceRecommended;
+    const auto share = health();
+    if (!share)
+        return std::nullopt;
+    return *share < serviceThreshold ? Condition::serviceRecommended : Condition::normal;
 }
 
 std::optional<double> BatteryInfo::power() const {

@@ -12,9 +12,9 @@ namespace kelvra {
 /// One of several batteries that the machine counts as one.
 struct BatteryPart {
     std::string name;
-    /// In 0…1, like the next.
-    double charge = 0;
-    double health = 0;
+    /// In 0…1, like the next. Empty where the battery does not tell.
+    std::optional<double> charge;
+    std::optional<double> health;
     std::optional<std::int64_t> cycleCount;
     /// In watts, negative while discharging.
     std::optional<double> power;
@@ -34,9 +34,9 @@ struct BatteryInfo {
     std::int64_t ratedCycles = defaultRatedCycles;
     /// In mAh, like the next.
     std::int64_t designCapacity = 0;
-    std::int64_t fullChargeCapacity = 0;
+    std::optional<std::int64_t> fullChargeCapacity;
     /// In 0…1.
-    double charge = 0;
+    std::optional<double> charge;
     bool isCharging = false;
     bool isPluggedIn = false;
     std::optional<double> celsius;
@@ -51,9 +51,10 @@ struct BatteryInfo {
     /// Those that this one stands for, by name, where there are several.
     std::vector<BatteryPart> parts;
 
-    /// The share of the design capacity that is left. A new battery may exceed 1.
-    [[nodiscard]] double health() const;
-    [[nodiscard]] Condition condition() const;
+    /// The share of the design capacity that is left, empty where either is unknown. A new battery may exceed 1.
+    [[nodiscard]] std::optional<double> health() const;
+    /// Empty while the battery has not failed and its health is unknown.
+    [[nodiscard]] std::optional<Condition> condition() const;
     /// In watts, negative while discharging.
     [[nodiscard]] std::optional<double> power() const;
 

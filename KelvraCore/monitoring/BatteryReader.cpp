@@ -63,11 +63,12 @@ public:
         return value ? std::optional(*value) : std::nullopt;
     }
 
-    [[nodiscard]] double charge() const {
+    /// Empty where neither pair is given: a kernel that cannot tell the charge leaves it out.
+    [[nodiscard]] std::optional<double> charge() const {
         auto fraction = quotient(integer({"AppleRawCurrentCapacity"}), integer({"AppleRawMaxCapacity"}));
         if (!fraction)
             fraction = quotient(integer({"CurrentCapacity"}), integer({"MaxCapacity"}));
-        return clamped(fraction.value_or(0), {0.0, 1.0});
+        return fraction ? std::optional(clamped(*fraction, {0.0, 1.0})) : std::nullopt;
     }
 
     [[nodiscard]] Integer adapterWatts() const {
@@ -102,13 +103,12 @@ std::optional<BatteryInfo> BatteryReader::parse(const PropertyDictionary& proper
     if (!values.boolean("BatteryInstalled").value_or(true) || !designCapacity)
         return std::nullopt;
 
-    const Integer fullChargeCapacity =
-        values.integer({"AppleRawMaxCapacity", "NominalChargeCapacity", "FullChargeCapacity", "MaxCapacity"});
     BatteryInfo battery{
         .cycleCount = values.integer({"CycleCount"}),
         .ratedCycles = values.integer({"DesignCycleCount9C"}).value_or(BatteryInfo::defaultRatedCycles),
         .designCapacity = *designCapacity,
-        .fullChargeCapacity = fullChargeCapacity.value_or(*designCapacity),
+        .fullChargeCapacity =
+            values.integer({"AppleRawMaxCapacity", "NominalChargeCapacity", "FullChargeCapacity", "MaxCapacity"}),
         .charge = values.charge(),
         .isCharging = values.boolean("IsCharging").value_or(false),
         .isPluggedIn = values.boolean("ExternalConnected").value_or(false),

@@ -101,24 +101,35 @@ void writeSensors(ReportText& report, std::vector<SensorReading> readings) {
                                 celsius));
 }
 
+std::string percentOrUnknown(std::optional<double> fraction) {
+    return fraction ? fmt::format("{}%", roundedToInteger(*fraction * 100)) : "unknown";
+}
+
+std::string healthText(const BatteryInfo& battery) {
+    const auto condition = battery.condition();
+    return condition ? fmt::format("{} ({})", percentOrUnknown(battery.health()), rawValue(*condition)) : "unknown";
+}
+
+std::string partText(const BatteryPart& part) {
+    return fmt::format("{}, health {}, {}{}", part.charge ? percentOrUnknown(part.charge) : "charge unknown",
+                       percentOrUnknown(part.health),
+                       part.cycleCount ? fmt::format("{} cycles", *part.cycleCount)
+                                       : std::string("cycles not reported"),
+                       part.power ? fmt::format(", {:+.1f} W", *part.power) : "");
+}
+
 void writeBattery(ReportText& report, const BatteryInfo& battery) {
-    report.row("Battery health",
-               fmt::format("{}% ({})", roundedToInteger(battery.health() * 100), rawValue(battery.condition())));
+    report.row("Battery health", healthText(battery));
     report.row("Cycles",
                battery.cycleCount ? fmt::format("{} of {}", *battery.cycleCount, battery.ratedCycles) : "not reported");
-    report.row("Charge",
-               fmt::format("{}%{}{}", roundedToInteger(battery.charge * 100), battery.isCharging ? ", charging" : "",
-                           battery.isPluggedIn ? ", plugged in" : ""));
+    report.row("Charge", fmt::format("{}{}{}", percentOrUnknown(battery.charge), battery.isCharging ? ", charging" : "",
+                                     battery.isPluggedIn ? ", plugged in" : ""));
     if (const auto watts = battery.power())
         report.row("Battery power", fmt::format("{:+.1f} W", *watts));
     if (battery.adapterWatts)
         report.row("Adapter", fmt::format("{} W", *battery.adapterWatts));
     for (const BatteryPart& part : battery.parts)
-        report.row(part.name, fmt::format("{}%, health {}%, {}{}", roundedToInteger(part.charge * 100),
-                                          roundedToInteger(part.health * 100),
-                                          part.cycleCount ? fmt::format("{} cycles", *part.cycleCount)
-                                                          : std::string("cycles not reported"),
-                                          part.power ? fmt::format(", {:+.1f} W", *part.power) : ""));
+        report.row(part.name, partText(part));
 }
 
 void writePower(ReportText& report, const HardwareSnapshot& snapshot) {

@@ -16,17 +16,24 @@ namespace {
 constexpr double smallestFlowWatts = 0.5;
 
 BatteryContent::Health healthOf(const BatteryInfo& battery) {
-    if (battery.condition() != BatteryInfo::Condition::normal)
+    const auto capacity = battery.health();
+    if (battery.condition() == BatteryInfo::Condition::serviceRecommended)
         return {.isHealthy = false,
-                .capacity = battery.health(),
+                .capacity = capacity,
                 .title = localized("Service recommended"),
                 .explanation = localized("It holds noticeably less charge than when new. An Apple Store or authorized "
                                          "provider can replace it.")};
+    if (!capacity)
+        return {.isHealthy = false,
+                .capacity = std::nullopt,
+                .title = localized("Health unknown"),
+                .explanation = localized("The battery doesn't report how much charge it holds when full, so its "
+                                         "health can't be judged.")};
     return {.isHealthy = true,
-            .capacity = battery.health(),
+            .capacity = capacity,
             .title = localized("Battery is healthy"),
             .explanation = localized("It holds %1% of its original charge. Apple considers anything above 80% normal.")
-                               .arg(roundedToInteger(battery.health() * 100))};
+                               .arg(roundedToInteger(*capacity * 100))};
 }
 
 QString powerSourceText(const BatteryInfo& battery) {
@@ -68,9 +75,11 @@ std::vector<BatteryContent::Fact> factsOf(const BatteryInfo& battery, std::optio
          battery.cycleCount
              ? localized("%1 of %2 rated").arg(countText(*battery.cycleCount), countText(battery.ratedCycles))
              : localized("Not reported")});
-    facts.push_back(
-        {localized("Full charge"), localized("%1 mAh (new: %2 mAh)")
-                                       .arg(countText(battery.fullChargeCapacity), countText(battery.designCapacity))});
+    const QString design = countText(battery.designCapacity);
+    facts.push_back({localized("Full charge"),
+                     battery.fullChargeCapacity
+                         ? localized("%1 mAh (new: %2 mAh)").arg(countText(*battery.fullChargeCapacity), design)
+                         : localized("Not reported (new: %1 mAh)").arg(design)});
     return facts;
 }
 

@@ -13,8 +13,8 @@ namespace kelvra {
 struct BatteryContent {
     struct Health {
         bool isHealthy = false;
-        /// Of the design capacity, which a new battery may exceed.
-        double capacity = 0;
+        /// Of the design capacity, which a new battery may exceed. Empty where the battery does not tell.
+        std::optional<double> capacity;
         QString title;
         QString explanation;
     };
@@ -25,7 +25,8 @@ struct BatteryContent {
     };
 
     Health health;
-    double charge = 0;
+    /// Empty where the battery cannot tell.
+    std::optional<double> charge;
     /// The rows between the charge and the temperature.
     std::vector<Fact> facts;
     std::optional<double> celsius;

@@ -55,8 +55,10 @@ BatteryFacts::BatteryFacts(const Preferences& preferences)
 }
 
 void BatteryFacts::setBattery(const BatteryContent& content) {
-    chargeBar_->setFraction(content.charge);
-    charge_->setText(fractionText(content.charge));
+    // An empty bar would read as a flat battery.
+    chargeBar_->setVisible(content.charge.has_value());
+    chargeBar_->setFraction(content.charge.value_or(0));
+    charge_->setText(content.charge ? fractionText(*content.charge) : localized("Unknown"));
     facts_.show(content.facts, &FactRow::setFact);
     if (content.celsius) {
         const TemperatureLevel level = thresholds(SensorCategory::battery).level(*content.celsius);

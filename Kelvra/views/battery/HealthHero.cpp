@@ -22,8 +22,13 @@ HealthHero::HealthHero()
 }
 
 void HealthHero::setHealth(const BatteryContent::Health& health) {
-    ring_->setLoad(std::min(health.capacity, 1.0), health.isHealthy ? ColorRole::green : ColorRole::orange);
-    percent_->setText(fractionText(health.capacity));
+    if (health.capacity) {
+        ring_->setLoad(std::min(*health.capacity, 1.0), health.isHealthy ? ColorRole::green : ColorRole::orange);
+        percent_->setText(fractionText(*health.capacity));
+    } else {
+        ring_->setLoad(std::nullopt, ColorRole::tertiary);
+        percent_->setText("—");
+    }
     title_->setText(health.title);
     explanation_->setText(health.explanation);
 }

@@ -12,7 +12,7 @@ FanGauge::FanGauge(int diameter, double lineWidth) : lineWidth_(lineWidth) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void FanGauge::setLoad(double load, ColorRole tint) {
+void FanGauge::setLoad(std::optional<double> load, ColorRole tint) {
     if (load == load_ && tint == tint_)
         return;
     load_ = load;
@@ -27,8 +27,10 @@ void FanGauge::paintEvent(QPaintEvent*) {
     // Opaque, because Qt would hand a translucent ring to another thread, piece by piece.
     painter.setPen(QPen(mixed(themeColor(ColorRole::card), themeColor(tint_), 0.15), lineWidth_));
     painter.drawEllipse(ring);
+    if (!load_)
+        return;
     painter.setPen(QPen(themeColor(tint_), lineWidth_, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(ring, fullTurn / 4, -roundedToInt(std::clamp(load_, 0.001, 1.0) * fullTurn));
+    painter.drawArc(ring, fullTurn / 4, -roundedToInt(std::clamp(*load_, 0.001, 1.0) * fullTurn));
 }
 
 } // namespace kelvra

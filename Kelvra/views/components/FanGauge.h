@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace kelvra {
 
 /// A ring that is filled clockwise from the top, to a fraction. `setContent` puts something in its middle.
@@ -11,13 +13,14 @@ class FanGauge final : public QWidget {
 public:
     FanGauge(int diameter, double lineWidth);
 
-    void setLoad(double load, ColorRole tint = ColorRole::accent);
+    /// Without a load, for a value that is unknown, only the ring shows.
+    void setLoad(std::optional<double> load, ColorRole tint = ColorRole::accent);
 
 private:
     void paintEvent(QPaintEvent* event) override;
 
     double lineWidth_;
-    double load_ = 0;
+    std::optional<double> load_ = 0;
     ColorRole tint_ = ColorRole::accent;
 };
 

@@ -15,8 +15,8 @@ std::vector<SidebarContent::PageEntry> pagesOf(const AppModel& model) {
         {Destination::overview, {}},
         {Destination::sensors, hottest ? temperatureText(hottest->celsius, model.preferences().unit()) : QString()},
         {Destination::fans, rpm ? rpmText(*rpm) : QString()}};
-    if (snapshot.battery)
-        pages.push_back({Destination::battery, fractionText(snapshot.battery->charge)});
+    if (const auto& battery = snapshot.battery)
+        pages.push_back({Destination::battery, battery->charge ? fractionText(*battery->charge) : QString()});
     return pages;
 }
 

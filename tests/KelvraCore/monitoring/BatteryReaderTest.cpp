@@ -11,9 +11,14 @@ BatteryInfo parsed(PropertyDictionary properties) {
 }
 
 TEST(BatteryReader, NeedsAnInstalledBatteryWithADesignCapacity) {
-    EXPECT_FALSE(BatteryReader::parse({{"BatteryInstalled", false}, {"DesignCapacity", 4382}}));
-    EXPECT_FALSE(BatteryReader::parse({{"DesignCapacity", 0}}));
-    EXPECT_EQ(parsed({}), (BatteryInfo{.ratedCycles = 1000, .designCapacity = 5000, .fullChargeCapacity = 5000}));
+    const std::pair<PropertyDictionary, std::optional<BatteryInfo>> cases[] = {
+        {{{"BatteryInstalled", false}, {"DesignCapacity", 4382}}, std::nullopt},
+        {{{"DesignCapacity", 0}}, std::nullopt},
+        {{}, std::nullopt},
+        {{{"DesignCapacity", 5000}}, BatteryInfo{.designCapacity = 5000}},
+    };
+    for (const auto& [properties, battery] : cases)
+        EXPECT_EQ(BatteryReader::parse(properties), battery);
 }
 
 TEST(BatteryReader, ConvertsUnitsAndLooksIntoTheNestedDataForNumbersOnly) {
@@ -28,7 +33,6 @@ TEST(BatteryReader, ConvertsUnitsAndLooksIntoTheNestedDataForNumbersOnly) {
                 {"BatteryData", PropertyDictionary{{"CycleCount", 42}, {"Voltage", 1}, {"IsCharging", true}}}});
     EXPECT_EQ(battery, (BatteryInfo{.cycleCount = 42,
                                     .designCapacity = 5000,
-                                    .fullChargeCapacity = 5000,
                                     .celsius = 30.5,
                                     .voltage = 12.85,
                                     .amperage = -1.5,
@@ -37,25 +41,30 @@ TEST(BatteryReader, ConvertsUnitsAndLooksIntoTheNestedDataForNumbersOnly) {
     EXPECT_EQ(parsed({{"Voltage", 0}, {"AdapterDetails", PropertyDictionary{{"Watts", 0}}}}), parsed({}));
 }
 
-TEST(BatteryReader, PrefersRawCapacitiesAndJudgesTheirHealth) {
+TEST(BatteryReader, PrefersRawCapacitiesAndLeavesUnknownWhatIsNotGiven) {
     using enum BatteryInfo::Condition;
-    const std::tuple<PropertyDictionary, int, double, BatteryInfo::Condition> cases[] = {
-        {{{"AppleRawMaxCapacity", 4000},
-          {"AppleRawCurrentCapacity", 2000},
-          {"MaxCapacity", 100},
-          {"CurrentCapacity", 80}},
-         4000,
-         0.5,
-         normal},
-        {{{"AppleRawMaxCapacity", 0}, {"MaxCapacity", 100}, {"CurrentCapacity", 37}}, 0, 0.37, serviceRecommended},
-        {{{"NominalChargeCapacity", 3990}, {"FullChargeCapacity", 4900}}, 3990, 0, serviceRecommended},
-        {{{"FullChargeCapacity", 4900}, {"MaxCapacity", 100}, {"CurrentCapacity", 120}}, 4900, 1, normal},
-        {{{"PermanentFailureStatus", 4}}, 5000, 0, serviceRecommended}};
+    const std::tuple<PropertyDictionary, std::optional<std::int64_t>, std::optional<double>,
+                     std::optional<BatteryInfo::Condition>>
+        cases[] = {
+            {{{"AppleRawMaxCapacity", 4000},
+              {"AppleRawCurrentCapacity", 2000},
+              {"MaxCapacity", 100},
+              {"CurrentCapacity", 80}},
+             4000,
+             0.5,
+             normal},
+            {{{"AppleRawMaxCapacity", 0}, {"MaxCapacity", 100}, {"CurrentCapacity", 37}}, 0, 0.37, serviceRecommended},
+            {{{"NominalChargeCapacity", 3990}, {"FullChargeCapacity", 4900}}, 3990, {}, serviceRecommended},
+            {{{"FullChargeCapacity", 4900}, {"MaxCapacity", 100}, {"CurrentCapacity", 120}}, 4900, 1, normal},
+            // As a kernel that cannot tell the charge gives it: the full capacity, but nothing to divide.
+            {{{"AppleRawMaxCapacity", 4000}, {"CurrentCapacity", 37}}, 4000, {}, normal},
+            {{{"PermanentFailureStatus", 4}}, {}, {}, serviceRecommended},
+            {{}, {}, {}, {}}};
     for (const auto& [properties, capacity, charge, condition] : cases) {
         const BatteryInfo battery = parsed(properties);
         EXPECT_EQ(battery.fullChargeCapacity, capacity);
-        EXPECT_EQ(battery.charge, charge) << capacity;
-        EXPECT_EQ(battery.condition(), condition) << capacity;
+        EXPECT_EQ(battery.charge, charge) << capacity.value_or(-1);
+        EXPECT_EQ(battery.condition(), condition) << capacity.value_or(-1);
     }
 }
 

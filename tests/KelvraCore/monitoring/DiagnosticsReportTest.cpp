@@ -124,5 +124,30 @@ Adapter:         96 W
     EXPECT_THAT(report(), ContainsRegex("78%\nBattery power:   -[0-9.]+ W\n\n"));
 }
 
+TEST_F(DiagnosticsReportTest, ListsEachBatteryAndWhatIsNotKnownOfIt) {
+    struct Registry final : DeviceRegistry {
+        std::optional<PropertyDictionary> properties(std::string_view) override { return battery; }
+        PropertyDictionary battery;
+    } registry;
+    const Hardware rest = mac.hardware();
+    HardwareMonitor monitor({smc, rest.hid, registry, rest.thermalPressure, rest.facts}, clock);
+    const auto report = [&](PropertyDictionary battery) {
+        registry.battery = std::move(battery);
+        monitor.invalidateBattery();
+        return DiagnosticsReport::make(monitor, "1", {}, {}, clock.now());
+    };
+    EXPECT_THAT(report({{"DesignCapacity", 5000},
+                        {"PermanentFailureStatus", 1},
+                        {"Batteries", PropertyDictionary{{"BAT0", PropertyDictionary{{"DesignCapacity", 5000}}}}}}),
+                HasSubstr(R"(
+Battery health:  unknown (serviceRecommended)
+Cycles:          not reported
+Charge:          unknown
+BAT0:            charge unknown, health unknown, cycles not reported
+
+)"));
+    EXPECT_THAT(report({{"DesignCapacity", 5000}}), HasSubstr("\nBattery health:  unknown\n"));
+}
+
 } // namespace
 } // namespace kelvra

@@ -75,7 +75,7 @@ TEST(SimulatedSnapshot, Laptop) {
     EXPECT_EQ(snapshot.summaries(UnidentifiedSensors::included).size(), allCases<SensorCategory>.size());
     EXPECT_EQ(snapshot.hottest()->celsius, 61.5);
     EXPECT_THAT(snapshot.fans, ElementsAre(idleFan(0, "Fan 1"), idleFan(1, "Fan 2")));
-    EXPECT_NEAR(snapshot.battery.value().charge, 0.78, 0.001);
+    EXPECT_NEAR(snapshot.battery.value().charge.value(), 0.78, 0.001);
     EXPECT_TRUE(snapshot.battery->isCharging);
     EXPECT_EQ(snapshot.battery->adapterWatts, 96);
     EXPECT_NEAR(snapshot.systemPower.value(), 8.6, 2);

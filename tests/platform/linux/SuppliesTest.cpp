@@ -243,8 +243,8 @@ TEST(Battery, MakesOneOfTheBatteriesThatFeedTheMachineAndLeavesTheMouseOut) {
         system.addSupply("hid-00:1f:20:5a:3c:71-battery", mouse);
         const auto battery = batteryOf(system);
         ASSERT_TRUE(battery);
-        EXPECT_NEAR(battery->charge, charge, 5e-4);
-        EXPECT_NEAR(battery->health(), health, 5e-4);
+        EXPECT_NEAR(battery->charge.value(), charge, 5e-4);
+        EXPECT_NEAR(battery->health().value(), health, 5e-4);
         EXPECT_EQ(battery->minutesRemaining, minutes);
         EXPECT_NEAR(battery->power().value_or(0), -watts, 0.01);
         EXPECT_FALSE(battery->isCharging);

@@ -20,22 +20,28 @@ std::vector<std::string> lines(const BatteryContent& content) {
     return result;
 }
 
-TEST(BatteryContent, IsHealthyFromFourFifthsOfItsCapacityUnlessItHasFailed) {
+TEST(BatteryContent, IsHealthyFromFourFifthsOfItsCapacityUnlessItHasFailedOrDoesNotTell) {
     const struct {
-        int design, full;
+        int design;
+        std::optional<std::int64_t> full;
         bool hasFailed, isHealthy;
+        std::optional<double> capacity;
         const char* explanation;
     } cases[] = {
-        {1000, 1040, false, true, "It holds 104% of its original charge. Apple considers anything above 80% normal."},
-        {1000, 800, false, true, "It holds 80% of"},
-        {1000, 790, false, false, "It holds noticeably less"},
-        {1000, 950, true, false, "It holds noticeably less"},
-        {0, 950, false, false, "It holds noticeably less"},
+        {1000, 1040, false, true, 1.04,
+         "It holds 104% of its original charge. Apple considers anything above 80% normal."},
+        {1000, 800, false, true, 0.8, "It holds 80% of"},
+        {1000, 790, false, false, 0.79, "It holds noticeably less"},
+        {1000, 950, true, false, 0.95, "It holds noticeably less"},
+        {1000, {}, true, false, {}, "It holds noticeably less"},
+        {1000, {}, false, false, {}, "The battery doesn't report how much charge it holds when full"},
+        {0, 950, false, false, {}, "The battery doesn't report"},
     };
-    for (const auto& [design, full, hasFailed, isHealthy, explanation] : cases) {
+    for (const auto& [design, full, hasFailed, isHealthy, capacity, explanation] : cases) {
         const auto health =
             contentOf({.designCapacity = design, .fullChargeCapacity = full, .hasPermanentFailure = hasFailed}).health;
-        EXPECT_EQ(health.isHealthy, isHealthy) << full;
+        EXPECT_EQ(health.isHealthy, isHealthy) << full.value_or(-1);
+        EXPECT_EQ(health.capacity, capacity) << full.value_or(-1);
         EXPECT_THAT(health.explanation.toStdString(), testing::StartsWith(explanation));
     }
 }
@@ -62,7 +68,9 @@ TEST(BatteryContent, ListsOnlyTheFactsThatAreKnown) {
     };
     for (auto [battery, expected] : cases) {
         battery.cycleCount = 0;
-        expected.insert(expected.end(), {"Cycle count: 0 of 1,000 rated", "Full charge: 0 mAh (new: 0 mAh)"});
+        battery.designCapacity = 6000;
+        expected.insert(expected.end(),
+                        {"Cycle count: 0 of 1,000 rated", "Full charge: Not reported (new: 6,000 mAh)"});
         EXPECT_EQ(lines(contentOf(battery)), expected);
     }
 }

@@ -19,11 +19,19 @@ struct BatteryPage : testing::Test, TestApp {
     }
 
     void fit(PropertyDictionary battery) {
+        battery.insert({{"CurrentCapacity", std::int64_t{82}}, {"MaxCapacity", std::int64_t{100}}});
+        install(std::move(battery));
+    }
+
+    /// Without a charge or a full capacity, unless it says them.
+    void install(PropertyDictionary battery) {
         battery.insert({{"DesignCapacity", std::int64_t{6000}},
                         {"Voltage", std::int64_t{12000}},
-                        {"CycleCount", std::int64_t{1204}},
-                        {"CurrentCapacity", std::int64_t{82}},
-                        {"MaxCapacity", std::int64_t{100}}});
+                        {"CycleCount", std::int64_t{1204}}});
+        answer(std::move(battery));
+    }
+
+    void answer(PropertyDictionary battery) {
         devices.battery = std::move(battery);
         advance(10s);
     }
@@ -68,6 +76,17 @@ TEST_F(BatteryPage, FollowsABatteryFromNewToWornToRemoved) {
     fit({{"BatteryInstalled", false}});
     expectToShow("absent", {"No Battery", "This Mac runs on wall power."});
     EXPECT_FALSE(shows(page, "Charge"));
+}
+
+TEST_F(BatteryPage, SaysWhatTheBatteryCannotTellRatherThanZero) {
+    // As a kernel gives a battery that cannot tell its charge, right after boot.
+    install({{"Amperage", std::int64_t{-1000}}});
+    expectToShow("unknown", {"Health unknown", "—", "Unknown", "Not reported (new: 6,000 mAh)", "Draining at"});
+    EXPECT_FALSE(shows(page, "0%"));
+
+    fit({{"NominalChargeCapacity", std::int64_t{5400}}});
+    expectToShow("answering", {"Battery is healthy", "90%", "82%"});
+    EXPECT_FALSE(shows(page, "Unknown"));
 }
 
 } // namespace

@@ -147,6 +147,12 @@ TEST_F(RootViewTest, AScreenReaderHearsEachRowWithItsBadge) {
         EXPECT_EQ(spokenDescription(sidebarRow(row)), badge) << row;
 }
 
+TEST_F(RootViewTest, ABatteryThatCannotTellItsChargeKeepsItsRowWithoutABadge) {
+    world.devices.battery = {{"DesignCapacity", std::int64_t{6000}}};
+    launch();
+    EXPECT_THAT(rows(), ElementsAre("*Overview=", MatchesRegex("Sensors=.+"), MatchesRegex("Fans=.+"), "Battery="));
+}
+
 TEST_F(RootViewTest, WithoutABatteryItsPageOpensButNoRowIsSelected) {
     world.mac.reset(SimulatedModel::desktop);
     launch();
