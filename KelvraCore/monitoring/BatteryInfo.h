@@ -12,6 +12,8 @@ namespace kelvra {
 /// One of several batteries that the machine counts as one.
 struct BatteryPart {
     std::string name;
+    /// False while it is installed but has not answered lately; then only its name is known.
+    bool isResponding = true;
     /// In 0…1, like the next. Empty where the battery does not tell.
     std::optional<double> charge;
     std::optional<double> health;
@@ -29,10 +31,13 @@ struct BatteryInfo {
     /// The health below which service is recommended.
     static constexpr double serviceThreshold = 0.8;
 
+    /// False while it is installed but has not answered lately, or one of its parts has not: then only whether the
+    /// Mac is plugged in, the adapter and the parts are known.
+    bool isResponding = true;
     /// Empty when the battery does not report it.
     std::optional<std::int64_t> cycleCount;
     std::int64_t ratedCycles = defaultRatedCycles;
-    /// In mAh, like the next.
+    /// In mAh, like the next. Positive while the battery responds.
     std::int64_t designCapacity = 0;
     std::optional<std::int64_t> fullChargeCapacity;
     /// In 0…1.

@@ -90,6 +90,22 @@ private:
     const PropertyDictionary* nested_;
 };
 
+/// Those of the "Batteries" that are installed, by name.
+std::vector<BatteryPart> partsOf(const PropertyDictionary& properties) {
+    std::vector<BatteryPart> parts;
+    if (const auto* descriptions = findProperty<PropertyDictionary>(properties, "Batteries"))
+        for (const auto& [name, property] : *descriptions)
+            if (const auto* description = std::get_if<PropertyDictionary>(&property))
+                if (const auto part = BatteryReader::parse(*description))
+                    parts.push_back({.name = name,
+                                     .isResponding = part->isResponding,
+                                     .charge = part->charge,
+                                     .health = part->health(),
+                                     .cycleCount = part->cycleCount,
+                                     .power = part->power()});
+    return parts;
+}
+
 } // namespace
 
 std::optional<BatteryInfo> BatteryReader::read(DeviceRegistry& registry) {
@@ -99,8 +115,17 @@ std::optional<BatteryInfo> BatteryReader::read(DeviceRegistry& registry) {
 
 std::optional<BatteryInfo> BatteryReader::parse(const PropertyDictionary& properties) {
     const BatteryProperties values(properties);
+    if (!values.boolean("BatteryInstalled").value_or(true))
+        return std::nullopt;
+    if (values.boolean(batteryNotRespondingKey).value_or(false)) {
+        BatteryInfo battery{.isResponding = false,
+                            .isPluggedIn = values.boolean("ExternalConnected").value_or(false),
+                            .adapterWatts = values.adapterWatts()};
+        battery.parts = partsOf(properties);
+        return battery;
+    }
     const Integer designCapacity = positive(values.integer({"DesignCapacity"}));
-    if (!values.boolean("BatteryInstalled").value_or(true) || !designCapacity)
+    if (!designCapacity)
         return std::nullopt;
 
     BatteryInfo battery{
@@ -119,15 +144,7 @@ std::optional<BatteryInfo> BatteryReader::parse(const PropertyDictionary& proper
         .adapterWatts = values.adapterWatts(),
     };
     battery.minutesRemaining = values.minutesRemaining(battery);
-    if (const auto* parts = findProperty<PropertyDictionary>(properties, "Batteries"))
-        for (const auto& [name, property] : *parts)
-            if (const auto* description = std::get_if<PropertyDictionary>(&property))
-                if (const auto part = parse(*description))
-                    battery.parts.push_back({.name = name,
-                                             .charge = part->charge,
-                                             .health = part->health(),
-                                             .cycleCount = part->cycleCount,
-                                             .power = part->power()});
+    battery.parts = partsOf(properties);
     return battery;
 }
 

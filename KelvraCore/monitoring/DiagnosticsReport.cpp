@@ -111,6 +111,8 @@ std::string healthText(const BatteryInfo& battery) {
 }
 
 std::string partText(const BatteryPart& part) {
+    if (!part.isResponding)
+        return "not responding";
     return fmt::format("{}, health {}, {}{}", part.charge ? percentOrUnknown(part.charge) : "charge unknown",
                        percentOrUnknown(part.health),
                        part.cycleCount ? fmt::format("{} cycles", *part.cycleCount)
@@ -119,11 +121,16 @@ std::string partText(const BatteryPart& part) {
 }
 
 void writeBattery(ReportText& report, const BatteryInfo& battery) {
-    report.row("Battery health", healthText(battery));
-    report.row("Cycles",
-               battery.cycleCount ? fmt::format("{} of {}", *battery.cycleCount, battery.ratedCycles) : "not reported");
-    report.row("Charge", fmt::format("{}{}{}", percentOrUnknown(battery.charge), battery.isCharging ? ", charging" : "",
-                                     battery.isPluggedIn ? ", plugged in" : ""));
+    const std::string_view plug = battery.isPluggedIn ? ", plugged in" : "";
+    if (battery.isResponding) {
+        report.row("Battery health", healthText(battery));
+        report.row("Cycles", battery.cycleCount ? fmt::format("{} of {}", *battery.cycleCount, battery.ratedCycles)
+                                                : "not reported");
+        report.row("Charge", fmt::format("{}{}{}", percentOrUnknown(battery.charge),
+                                         battery.isCharging ? ", charging" : "", plug));
+    } else {
+        report.row("Battery", fmt::format("not responding{}", plug));
+    }
     if (const auto watts = battery.power())
         report.row("Battery power", fmt::format("{:+.1f} W", *watts));
     if (battery.adapterWatts)

@@ -72,7 +72,7 @@ void takeLinuxSnapshot(benchmark::State& state) {
     for (auto _ : state) {
         clock.advance(1s);
         const HardwareSnapshot snapshot = monitor.snapshot(clock.now());
-        if (snapshot.readings.size() != sensorCount || !snapshot.battery)
+        if (snapshot.readings.size() != sensorCount || !snapshot.battery || !snapshot.battery->isResponding)
             state.SkipWithError("A sensor or the battery was not read");
     }
     state.counters["sensors"] = static_cast<double>(sensorCount);

@@ -6,6 +6,7 @@
 #include "support/locale/DurationTexts.h"
 #include "support/locale/NumberTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvra {
@@ -88,12 +89,24 @@ std::optional<double> sensorCelsius(const HardwareSnapshot& snapshot) {
     return hottest ? std::optional(hottest->celsius) : std::nullopt;
 }
 
+QString silenceOf(const BatteryInfo& battery) {
+    if (std::ranges::any_of(battery.parts, &BatteryPart::isResponding))
+        return localized("Not all of its batteries answer. Kelvra keeps asking, and shows their charge and health as "
+                         "soon as every one does.");
+    return localized("Kelvra keeps asking, and shows it here as soon as it answers.");
+}
+
 } // namespace
 
-std::optional<BatteryContent> BatteryContent::of(const HardwareSnapshot& snapshot) {
+std::variant<BatteryContent, BatteryContent::Unavailable> BatteryContent::of(const HardwareSnapshot& snapshot) {
     if (!snapshot.battery)
-        return std::nullopt;
+        return Unavailable{.symbol = "battery.0percent",
+                           .title = localized("No Battery"),
+                           .explanation = localized("This Mac runs on wall power.")};
     const BatteryInfo& battery = *snapshot.battery;
+    if (!battery.isResponding)
+        return Unavailable{
+            .symbol = "hourglass", .title = localized("Battery Not Responding"), .explanation = silenceOf(battery)};
     return BatteryContent{.health = healthOf(battery),
                           .charge = battery.charge,
                           .facts = factsOf(battery, snapshot.systemPower),

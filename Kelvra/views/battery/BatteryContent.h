@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace kelvra {
@@ -24,6 +25,15 @@ struct BatteryContent {
         QString value;
     };
 
+    /// Said in place of the facts, where there are none to show.
+    struct Unavailable {
+        QString symbol;
+        QString title;
+        QString explanation;
+
+        bool operator==(const Unavailable&) const = default;
+    };
+
     Health health;
     /// Empty where the battery cannot tell.
     std::optional<double> charge;
@@ -31,8 +41,8 @@ struct BatteryContent {
     std::vector<Fact> facts;
     std::optional<double> celsius;
 
-    /// Empty on a Mac without a battery.
-    [[nodiscard]] static std::optional<BatteryContent> of(const HardwareSnapshot& snapshot);
+    /// The facts of a battery that responds, or why there are none: the Mac has no battery, or it does not respond.
+    [[nodiscard]] static std::variant<BatteryContent, Unavailable> of(const HardwareSnapshot& snapshot);
 };
 
 } // namespace kelvra

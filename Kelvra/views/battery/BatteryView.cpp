@@ -12,26 +12,29 @@ namespace kelvra {
 
 BatteryView::BatteryView(AppModel& model)
     : Page(localized("Battery")), model_(model), hero_(new HealthHero), facts_(new BatteryFacts(model.preferences())),
-      battery_(column(24, {hero_, facts_})), noBattery_(new Placeholder("battery.0percent", localized("No Battery"),
-                                                                        localized("This Mac runs on wall power."))) {
+      battery_(column(24, {hero_, facts_})), unavailable_(new Placeholder({}, {}, {})) {
     // With the page's own margin it starts 32 down, and stays there in a window of any height.
-    noBattery_->setContentsMargins(0, 8, 0, 0);
-    noBattery_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    unavailable_->setContentsMargins(0, 8, 0, 0);
+    unavailable_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     // The page has no controls, so this is where the keyboard scrolls it from.
     makeKeyboardFocusable(*facts_, cardRadius);
-    setBody(scrollingPage(column(0, {battery_, noBattery_}), 900));
+    setBody(scrollingPage(column(0, {battery_, unavailable_}), 900));
     connect(&model, &AppModel::displayRevisionChanged, this, &BatteryView::refresh);
     refresh();
 }
 
 void BatteryView::refresh() {
-    const std::optional<BatteryContent> content = BatteryContent::of(model_.liveSnapshot());
-    if (content) {
-        hero_->setHealth(content->health);
-        facts_->setBattery(*content);
+    const auto content = BatteryContent::of(model_.liveSnapshot());
+    const auto* const battery = std::get_if<BatteryContent>(&content);
+    if (battery) {
+        hero_->setHealth(battery->health);
+        facts_->setBattery(*battery);
+    } else {
+        const auto& [symbol, title, explanation] = std::get<BatteryContent::Unavailable>(content);
+        unavailable_->setMessage(symbol, title, explanation);
     }
-    battery_->setVisible(content.has_value());
-    noBattery_->setVisible(!content);
+    battery_->setVisible(battery != nullptr);
+    unavailable_->setVisible(battery == nullptr);
 }
 
 } // namespace kelvra

@@ -7,6 +7,7 @@ namespace kelvra {
 class AppModel;
 class BatteryFacts;
 class HealthHero;
+class Placeholder;
 
 /// The page on the battery's health and its live facts.
 class BatteryView final : public Page {
@@ -20,7 +21,7 @@ private:
     HealthHero* hero_;
     BatteryFacts* facts_;
     QWidget* battery_;
-    QWidget* noBattery_;
+    Placeholder* unavailable_;
 };
 
 } // namespace kelvra

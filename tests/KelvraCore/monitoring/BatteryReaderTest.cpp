@@ -10,12 +10,15 @@ BatteryInfo parsed(PropertyDictionary properties) {
     return BatteryReader::parse(properties).value();
 }
 
-TEST(BatteryReader, NeedsAnInstalledBatteryWithADesignCapacity) {
+TEST(BatteryReader, NeedsAnInstalledBatteryWithADesignCapacityUnlessItIsNotResponding) {
     const std::pair<PropertyDictionary, std::optional<BatteryInfo>> cases[] = {
         {{{"BatteryInstalled", false}, {"DesignCapacity", 4382}}, std::nullopt},
         {{{"DesignCapacity", 0}}, std::nullopt},
         {{}, std::nullopt},
-        {{{"DesignCapacity", 5000}}, BatteryInfo{.designCapacity = 5000}},
+        {{{"DesignCapacity", 5000}, {"NotResponding", false}}, BatteryInfo{.designCapacity = 5000}},
+        {{{"NotResponding", true}, {"ExternalConnected", true}, {"AdapterDetails", PropertyDictionary{{"Watts", 96}}}},
+         BatteryInfo{.isResponding = false, .isPluggedIn = true, .adapterWatts = 96}},
+        {{{"NotResponding", true}, {"BatteryInstalled", false}}, std::nullopt},
     };
     for (const auto& [properties, battery] : cases)
         EXPECT_EQ(BatteryReader::parse(properties), battery);
@@ -77,6 +80,26 @@ TEST(BatteryReader, TheTimeRemainingDependsOnWhichWayTheChargeGoes) {
         {{{"AvgTimeToEmpty", 300}}, 300}};
     for (const auto& [properties, minutes] : cases)
         EXPECT_EQ(parsed(properties).minutesRemaining, minutes);
+}
+
+TEST(BatteryReader, ListsEachPartAndWhetherItResponds) {
+    const PropertyDictionary answered{
+        {"DesignCapacity", 5000}, {"AppleRawMaxCapacity", 4000}, {"AppleRawCurrentCapacity", 1000}, {"CycleCount", 3}};
+    const std::optional battery = BatteryReader::parse(
+        {{"NotResponding", true},
+         {"ExternalConnected", false},
+         {"Batteries", PropertyDictionary{{"BAT0", answered},
+                                          {"BAT1", PropertyDictionary{{"NotResponding", true}}},
+                                          {"BAT2", PropertyDictionary{{"DesignCapacity", 5000}}},
+                                          {"BAT3", PropertyDictionary{{"BatteryInstalled", false}}}}}});
+    ASSERT_TRUE(battery);
+    EXPECT_FALSE(battery->isResponding);
+    EXPECT_EQ(battery->charge, std::nullopt);
+    EXPECT_EQ(battery->health(), std::nullopt);
+    EXPECT_EQ(battery->parts,
+              (std::vector<BatteryPart>{{.name = "BAT0", .charge = 0.25, .health = 0.8, .cycleCount = 3},
+                                        {.name = "BAT1", .isResponding = false},
+                                        {.name = "BAT2"}}));
 }
 
 } // namespace

@@ -136,6 +136,24 @@ TEST_F(DiagnosticsReportTest, ListsEachBatteryAndWhatIsNotKnownOfIt) {
         monitor.invalidateBattery();
         return DiagnosticsReport::make(monitor, "1", {}, {}, clock.now());
     };
+    const PropertyDictionary answering{{"DesignCapacity", 5000},
+                                       {"AppleRawMaxCapacity", 4500},
+                                       {"AppleRawCurrentCapacity", 3330},
+                                       {"CycleCount", 212},
+                                       {"Voltage", 12000},
+                                       {"Amperage", -700}};
+    EXPECT_THAT(report({{"NotResponding", true},
+                        {"ExternalConnected", true},
+                        {"AdapterDetails", PropertyDictionary{{"Watts", 96}}},
+                        {"Batteries", PropertyDictionary{{"BAT0", answering},
+                                                         {"BAT1", PropertyDictionary{{"NotResponding", true}}}}}}),
+                HasSubstr(R"(
+Battery:         not responding, plugged in
+Adapter:         96 W
+BAT0:            74%, health 90%, 212 cycles, -8.4 W
+BAT1:            not responding
+
+)"));
     EXPECT_THAT(report({{"DesignCapacity", 5000},
                         {"PermanentFailureStatus", 1},
                         {"Batteries", PropertyDictionary{{"BAT0", PropertyDictionary{{"DesignCapacity", 5000}}}}}}),

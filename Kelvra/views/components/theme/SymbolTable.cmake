@@ -31,6 +31,7 @@ set(symbol_table
     gearshape=gear
     globe=globe
     hare=hare
+    hourglass=hourglass-split
     internaldrive=hdd
     laptopcomputer=laptop
     leaf=leaf

@@ -9,7 +9,7 @@ namespace kelvra {
 namespace {
 
 BatteryContent contentOf(const BatteryInfo& battery, std::vector<SensorReading> readings = {}) {
-    return BatteryContent::of({.readings = std::move(readings), .battery = battery}).value();
+    return std::get<BatteryContent>(BatteryContent::of({.readings = std::move(readings), .battery = battery}));
 }
 
 std::vector<std::string> lines(const BatteryContent& content) {
@@ -81,6 +81,27 @@ TEST(BatteryContent, SaysSoWhenTheBatteryDoesNotCountItsCycles) {
                                                                          {1204, "Cycle count: 1,204 of 1,000 rated"}};
     for (const auto& [cycles, line] : cases)
         EXPECT_THAT(lines(contentOf({.cycleCount = cycles})), testing::Contains(line));
+}
+
+TEST(BatteryContent, SaysWhyItHasNoFactsToShow) {
+    using Unavailable = BatteryContent::Unavailable;
+    const Unavailable noBattery{"battery.0percent", "No Battery", "This Mac runs on wall power."};
+    const Unavailable silent{"hourglass", "Battery Not Responding",
+                             "Kelvra keeps asking, and shows it here as soon as it answers."};
+    const Unavailable partlySilent{"hourglass", "Battery Not Responding",
+                                   "Not all of its batteries answer. Kelvra keeps asking, and shows their charge and "
+                                   "health as soon as every one does."};
+    const std::pair<std::optional<BatteryInfo>, Unavailable> cases[] = {
+        {std::nullopt, noBattery},
+        {BatteryInfo{.isResponding = false, .isPluggedIn = true, .adapterWatts = 96}, silent},
+        {BatteryInfo{.isResponding = false, .parts = {{.name = "BAT0", .isResponding = false}}}, silent},
+        {BatteryInfo{.isResponding = false,
+                     .parts = {{.name = "BAT0", .charge = 0.74}, {.name = "BAT1", .isResponding = false}}},
+         partlySilent},
+    };
+    for (const auto& [battery, unavailable] : cases)
+        EXPECT_EQ(std::get<Unavailable>(BatteryContent::of({.battery = battery})), unavailable)
+            << unavailable.explanation.toStdString();
 }
 
 TEST(BatteryContent, FallsBackOnTheHottestBatterySensor) {

@@ -78,15 +78,32 @@ TEST_F(BatteryPage, FollowsABatteryFromNewToWornToRemoved) {
     EXPECT_FALSE(shows(page, "Charge"));
 }
 
-TEST_F(BatteryPage, SaysWhatTheBatteryCannotTellRatherThanZero) {
+TEST_F(BatteryPage, SaysWhatTheBatteryCannotTellAndThatItIsNotRespondingRatherThanGone) {
     // As a kernel gives a battery that cannot tell its charge, right after boot.
     install({{"Amperage", std::int64_t{-1000}}});
     expectToShow("unknown", {"Health unknown", "—", "Unknown", "Not reported (new: 6,000 mAh)", "Draining at"});
     EXPECT_FALSE(shows(page, "0%"));
 
+    answer({{"NotResponding", true}, {"ExternalConnected", true}});
+    expectToShow("not-responding",
+                 {"Battery Not Responding", "Kelvra keeps asking, and shows it here as soon as it answers."});
+    EXPECT_FALSE(shows(page, "No Battery"));
+    EXPECT_FALSE(shows(page, "Charge"));
+
+    answer({{"NotResponding", true},
+            {"ExternalConnected", false},
+            {"Batteries", PropertyDictionary{{"BAT0", PropertyDictionary{{"DesignCapacity", std::int64_t{6000}},
+                                                                         {"CurrentCapacity", std::int64_t{98}},
+                                                                         {"MaxCapacity", std::int64_t{100}}}},
+                                             {"BAT1", PropertyDictionary{{"NotResponding", true}}}}}});
+    expectToShow("partly-responding", {"Battery Not Responding", "Not all of its batteries answer. Kelvra keeps "
+                                                                 "asking, and shows their charge and health as soon "
+                                                                 "as every one does."});
+    EXPECT_FALSE(shows(page, "98%"));
+
     fit({{"NominalChargeCapacity", std::int64_t{5400}}});
     expectToShow("answering", {"Battery is healthy", "90%", "82%"});
-    EXPECT_FALSE(shows(page, "Unknown"));
+    EXPECT_FALSE(shows(page, "Battery Not Responding"));
 }
 
 } // namespace

@@ -148,9 +148,12 @@ TEST_F(RootViewTest, AScreenReaderHearsEachRowWithItsBadge) {
 }
 
 TEST_F(RootViewTest, ABatteryThatCannotTellItsChargeKeepsItsRowWithoutABadge) {
-    world.devices.battery = {{"DesignCapacity", std::int64_t{6000}}};
-    launch();
-    EXPECT_THAT(rows(), ElementsAre("*Overview=", MatchesRegex("Sensors=.+"), MatchesRegex("Fans=.+"), "Battery="));
+    for (const PropertyDictionary& battery :
+         {PropertyDictionary{{"NotResponding", true}}, PropertyDictionary{{"DesignCapacity", std::int64_t{6000}}}}) {
+        world.devices.battery = battery;
+        launch();
+        EXPECT_THAT(rows(), ElementsAre("*Overview=", MatchesRegex("Sensors=.+"), MatchesRegex("Fans=.+"), "Battery="));
+    }
 }
 
 TEST_F(RootViewTest, WithoutABatteryItsPageOpensButNoRowIsSelected) {
