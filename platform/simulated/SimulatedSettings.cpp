@@ -63,9 +63,11 @@ void SimulatedSettings::apply(std::string_view assignment) {
         helper = given.asCase<Helper>();
     else if (given.name == "fault")
         fault = given.asCase<Fault>();
+    else if (given.name == "battery")
+        battery = given.asCase<Battery>();
     else
         throw std::invalid_argument(
-            fmt::format("there is no setting {}; use one of load, cpu, power, thermal, asleep, helper, fault",
+            fmt::format("there is no setting {}; use one of load, cpu, power, thermal, asleep, helper, fault, battery",
                         quotedText(given.name)));
 }
 

@@ -19,6 +19,13 @@ struct SimulatedSettings {
         /// Writes of a fan's mode are accepted, but change nothing.
         modeSwitch
     };
+    enum class Battery {
+        normal,
+        /// Installed, but it does not answer.
+        notResponding,
+        /// It cannot tell its charge, as some do right after a swap.
+        chargeUnknown
+    };
 
     /// In 0…1. Empty follows this machine's CPU load; a Mac in memory then idles.
     std::optional<double> load;
@@ -30,6 +37,7 @@ struct SimulatedSettings {
     /// The service manager's view of the helper.
     Helper helper = Helper::none;
     Fault fault = Fault::none;
+    Battery battery = Battery::normal;
 
     /// Takes "NAME=VALUE", as `kelvra-sim set` does. Throws `std::invalid_argument`, with one line for the user.
     void apply(std::string_view assignment);
@@ -50,6 +58,11 @@ struct RawValues<SimulatedSettings::Helper> {
 template <>
 struct RawValues<SimulatedSettings::Fault> {
     static constexpr std::array texts{"none", "sensors", "limits", "writes", "mode-switch"};
+};
+
+template <>
+struct RawValues<SimulatedSettings::Battery> {
+    static constexpr std::array texts{"normal", "not-responding", "charge-unknown"};
 };
 
 } // namespace kelvra

@@ -26,6 +26,7 @@ constexpr std::string_view help = R"(Works the simulated Mac on which the simula
   asleep    no, yes
   helper    none, awaiting-approval, enabled
   fault     none, sensors, limits, writes, mode-switch
+  battery   normal, not-responding, charge-unknown
 )";
 
 SimulatedModel modelNamed(std::string_view name) {

@@ -24,26 +24,32 @@ std::optional<PropertyDictionary> SimulatedBattery::properties(std::string_view 
         return std::nullopt;
 
     const bool isPluggedIn = state.settings.power == SimulatedSettings::Power::adapter;
+    PropertyDictionary properties{{"ExternalConnected", isPluggedIn}};
+    if (isPluggedIn)
+        properties.emplace("AdapterDetails", PropertyDictionary{{"Watts", std::int64_t{96}}});
+    if (state.settings.battery == SimulatedSettings::Battery::notResponding) {
+        properties.emplace(batteryNotRespondingKey, true);
+        return properties;
+    }
+
     const double charge = state.batteryCharge;
     const double watts = state.batteryWatts();
     const double volts = std::lerp(10.9, 12.9, charge);
-    PropertyDictionary properties{
+    properties.insert({
         {"BatteryInstalled", true},
-        {"ExternalConnected", isPluggedIn},
         {"IsCharging", watts > 0},
         {"AppleRawMaxCapacity", fullChargeCapacity},
-        {"AppleRawCurrentCapacity", roundedToInteger(charge * fullChargeCapacity)},
         {"Voltage", roundedToInteger(1000 * volts)},
         // Unsigned even while it is negative, as the real driver publishes it.
         {"InstantAmperage", static_cast<std::uint64_t>(roundedToInteger(1000 * watts / volts))},
-        {"AvgTimeToFull", minutesToMove(1 - charge, watts)},
-        {"TimeRemaining", minutesToMove(charge, -watts)},
         {"BatteryData", PropertyDictionary{{"DesignCapacity", designCapacity}, {"CycleCount", std::int64_t{187}}}},
-    };
+    });
+    if (state.settings.battery != SimulatedSettings::Battery::chargeUnknown)
+        properties.insert({{"AppleRawCurrentCapacity", roundedToInteger(charge * fullChargeCapacity)},
+                           {"AvgTimeToFull", minutesToMove(1 - charge, watts)},
+                           {"TimeRemaining", minutesToMove(charge, -watts)}});
     if (const auto celsius = state.celsius({.heat = MacBlueprint::Heat::board, .share = 0.13}))
         properties.emplace("Temperature", roundedToInteger(100 * *celsius));
-    if (isPluggedIn)
-        properties.emplace("AdapterDetails", PropertyDictionary{{"Watts", std::int64_t{96}}});
     return properties;
 }
 

@@ -50,11 +50,12 @@ TEST_F(RunningProgramTest, IsToldOfAChangeAndSeesEverySetting) {
     std::atomic<bool> wasTold = false;
     const Subscription changes = mac.onChange([&] { wasTold = true; });
     sim({"set", "load=1", "cpu=90", "power=battery", "thermal=serious", "asleep=yes", "helper=awaiting-approval",
-         "fault=mode-switch"});
+         "fault=mode-switch", "battery=not-responding"});
     EXPECT_TRUE(eventually([&] { return wasTold.load(); }));
     using Settings = SimulatedSettings;
     EXPECT_EQ(mac.settings(), (Settings{1, 90, Settings::Power::battery, ThermalState::serious, true,
-                                        Settings::Helper::awaitingApproval, Settings::Fault::modeSwitch}));
+                                        Settings::Helper::awaitingApproval, Settings::Fault::modeSwitch,
+                                        Settings::Battery::notResponding}));
     sim({"reset"});
     EXPECT_EQ(mac.settings(), Settings());
 }

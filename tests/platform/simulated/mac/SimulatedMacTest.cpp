@@ -62,7 +62,7 @@ TEST_F(SimulatedMacTest, AHeldCPUIsTheHottestAndTheOnlyCriticalPart) {
     EXPECT_EQ(snapshotAfter(0s).worstLevel(), TemperatureLevel::hot);
 }
 
-TEST_F(SimulatedMacTest, FaultsTakeAwayTemperaturesOrLimits) {
+TEST_F(SimulatedMacTest, FaultsTakeAwayTemperaturesOrLimitsAndTheBatteryMayNotTell) {
     EXPECT_FALSE(snapshotAfter(0s).readings.empty());
     mac.set("fault=sensors");
     EXPECT_TRUE(snapshotAfter(0s).readings.empty());
@@ -70,6 +70,14 @@ TEST_F(SimulatedMacTest, FaultsTakeAwayTemperaturesOrLimits) {
     mac.set("fault=limits");
     EXPECT_FALSE(snapshotAfter(0s).readings.empty());
     EXPECT_FALSE(snapshotAfter(0s).fans[0].hasKnownLimits);
+
+    mac.set("battery=not-responding");
+    EXPECT_EQ(snapshotAfter(5s).battery, (BatteryInfo{.isResponding = false, .isPluggedIn = true, .adapterWatts = 96}));
+    mac.set("battery=charge-unknown");
+    const BatteryInfo uncertain = snapshotAfter(5s).battery.value();
+    EXPECT_EQ(uncertain.charge, std::nullopt);
+    EXPECT_EQ(uncertain.minutesRemaining, std::nullopt);
+    EXPECT_EQ(uncertain.health(), 5620.0 / 6075);
 }
 
 TEST_F(SimulatedMacTest, TheBatteryFollowsThePowerSupply) {
