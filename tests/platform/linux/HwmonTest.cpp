@@ -531,10 +531,10 @@ TEST(Supplies, ABatteryOrAdapterThatIsSlowToAnswerHoldsUpNeitherTheSnapshotsNorT
 
     tick();
     EXPECT_EQ(snapshot.fans.size(), 3);
-    EXPECT_EQ(snapshot.battery, std::nullopt) << "It has not answered yet";
+    EXPECT_TRUE(snapshot.battery && !snapshot.battery->isResponding) << "It has not answered yet, and is there";
     ASSERT_TRUE(eventually([&] {
         tick();
-        return snapshot.battery.has_value();
+        return snapshot.battery && snapshot.battery->isResponding;
     }));
     EXPECT_EQ(snapshot.battery->charge, 0.5);
 
@@ -551,11 +551,11 @@ TEST(Supplies, ABatteryOrAdapterThatIsSlowToAnswerHoldsUpNeitherTheSnapshotsNorT
     for (const char* file : {"ucsi-source-psy-USBC000:001/online", "BAT1/current_now", "BAT1/status"})
         pipes.emplace_back(supplies / file);
     mac.monitor().invalidateBattery();
-    // The battery that answers never stands for both meanwhile.
+    // The battery that answers never stands for both meanwhile: the whole is not responding until both have answered.
     ASSERT_TRUE(eventually([&] {
         tick();
-        EXPECT_FALSE(snapshot.battery && snapshot.battery->parts.empty()) << "BAT0 was shown as the whole";
-        return snapshot.battery && !snapshot.battery->parts.empty();
+        EXPECT_TRUE(snapshot.battery && !snapshot.battery->parts.empty()) << "BAT0 was shown as the whole";
+        return snapshot.battery && snapshot.battery->isResponding;
     }));
     EXPECT_EQ(snapshot.battery->charge, 0.75);
     EXPECT_EQ(snapshot.battery->parts.size(), 2);
