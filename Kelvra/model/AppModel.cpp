@@ -70,6 +70,7 @@ void AppModel::observeWorkspace() {
         cooling_.suspend([delay] {});
     }));
     observers_.push_back(platform_.sleep.onDidWake([this] {
+        lastWake_ = platform_.clock.uptime();
         cooling_.resume();
         // The battery may have been changed or unplugged meanwhile, however short the sleep was.
         rereadBattery();
@@ -112,6 +113,10 @@ Task<> AppModel::rereadBattery() {
 
 Task<> AppModel::tick() {
     const MachineSample sample = co_await takeSample();
+    // One asked for before the machine slept tells how it was then, and is neither shown, nor learned from, nor
+    // logged, nor cooled by.
+    if (lastWake_ && sample.snapshot.askedAt < *lastWake_)
+        co_return;
     publish(sample);
     insights_.recordCoolingSample(sample, controllerToLearnFrom());
     if (activity_.isDue())

@@ -200,6 +200,25 @@ TEST_F(Sampling, NoBatteryReadBeforeASleepIsShownAfterItHoweverShortItWas) {
     EXPECT_EQ(model().liveSnapshot().battery.value().charge, 0.4);
 }
 
+TEST_F(Sampling, NothingAskedForBeforeASleepIsShownOrRecordedAfterIt) {
+    launch();
+    advance(5s);
+    // The machine sleeps while a sample is being taken, and wakes before it is done.
+    devices.duringNextBatteryRead = [&] {
+        mac.set("asleep=yes");
+        clock.pause(30s);
+        mac.set("asleep=no");
+    };
+    while (devices.duringNextBatteryRead) {
+        const std::size_t recorded = ticks();
+        advance(1s);
+        if (!devices.duringNextBatteryRead)
+            EXPECT_EQ(ticks(), recorded + 1)
+                << "only the sample that the wake asks for, not the one that it cut through";
+    }
+    EXPECT_GE(model().liveSnapshot().askedAt, clock.uptime() - 1s);
+}
+
 TEST(Sleep, IsPutOffUntilTheHelperHasReturnedTheFans) {
     struct Watcher final : SleepWatcher {
         Observers<Delay> willSleep;

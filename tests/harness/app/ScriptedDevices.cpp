@@ -1,5 +1,7 @@
 #include "tests/harness/app/ScriptedDevices.h"
 
+#include <utility>
+
 namespace kelvra {
 
 namespace {
@@ -32,6 +34,8 @@ Hardware ScriptedDevices::hardware() {
 }
 
 std::optional<PropertyDictionary> ScriptedDevices::properties(std::string_view serviceClass) {
+    if (const auto during = std::exchange(duringNextBatteryRead, nullptr))
+        during();
     return battery ? battery : machine_.registry.properties(serviceClass);
 }
 

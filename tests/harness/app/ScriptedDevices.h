@@ -3,6 +3,7 @@
 #include "platform/Hardware.h"
 
 #include <deque>
+#include <functional>
 
 namespace kelvra {
 
@@ -18,6 +19,8 @@ public:
 
     /// Stands in for the machine's battery. The app reads it every five seconds.
     std::optional<PropertyDictionary> battery;
+    /// Runs once, in the middle of the next read of the battery, as what happens while the hardware is being read.
+    std::function<void()> duringNextBatteryRead;
     /// Listed after the machine's own. The app sees a new temperature at its next tick, but a new sensor only when it
     /// searches again, and none of a category that the SMC covers: on the `bare` model a test decides on all of them.
     std::deque<HIDSensor> hidSensors;
