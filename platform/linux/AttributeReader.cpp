@@ -2,6 +2,8 @@
 
 #include "support/Numbers.h"
 
+#include <algorithm>
+
 namespace kelvra {
 
 namespace {
@@ -73,11 +75,11 @@ std::optional<AttributeReader::Answer> AttributeReader::answer(const std::vector
 
     Answer answer{.time = Instant::max()};
     answer.texts.reserve(attributes.size());
-    for (const std::string& attribute : attributes) {
-        const auto found = shared_->values.find(attribute);
-        if (found == shared_->values.end())
+    for (std::size_t index = 0; index < attributes.size(); ++index) {
+        const auto place = shared_->find(attributes[index], index);
+        if (!place)
             return std::nullopt;
-        const auto& [text, stamp] = found->second;
+        const auto& [text, stamp] = shared_->values[*place];
         if (stamp.time < oldest || timeAsleep - stamp.timeAsleep >= shortestSleep)
             return std::nullopt;
         answer.texts.push_back(text);
@@ -89,7 +91,15 @@ std::optional<AttributeReader::Answer> AttributeReader::answer(const std::vector
 void AttributeReader::forget() {
     const std::scoped_lock lock(shared_->mutex);
     ++shared_->generation;
+    shared_->names.clear();
     shared_->values.clear();
+}
+
+std::optional<std::size_t> AttributeReader::Shared::find(const std::string& attribute, std::size_t likelyPlace) const {
+    if (likelyPlace < names.size() && names[likelyPlace] == attribute)
+        return likelyPlace;
+    const auto found = std::ranges::find(names, attribute);
+    return found == names.end() ? std::nullopt : std::optional<std::size_t>(found - names.begin());
 }
 
 void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
@@ -107,9 +117,15 @@ void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
             texts.push_back(shared->attributes.text(attribute));
         lock.lock();
         if (shared->requestGeneration == shared->generation)
-            for (std::size_t index = 0; index < attributes.size(); ++index)
-                shared->values.insert_or_assign(std::move(attributes[index]),
-                                                Value{std::move(texts[index]), shared->requestStamp});
+            for (std::size_t index = 0; index < attributes.size(); ++index) {
+                Value value{std::move(texts[index]), shared->requestStamp};
+                if (const auto place = shared->find(attributes[index], index)) {
+                    shared->values[*place] = std::move(value);
+                } else {
+                    shared->names.push_back(std::move(attributes[index]));
+                    shared->values.push_back(std::move(value));
+                }
+            }
         shared->isReading = false;
         shared->changed.notify_all();
     }

@@ -81,8 +81,13 @@ private:
         std::uint64_t requestGeneration = 0;
         bool isReading = false;
         bool isStopping = false;
-        /// The latest answer for each attribute.
-        std::map<std::string, Value, std::less<>> values;
+        /// Every attribute that was answered, in the order in which they were first asked for, which is mostly the
+        /// order of every request; and the latest answer for each.
+        std::vector<std::string> names;
+        std::vector<Value> values;
+
+        /// The place of the attribute in `names`, looked for first where it would be in a request like the last.
+        [[nodiscard]] std::optional<std::size_t> find(const std::string& attribute, std::size_t likelyPlace) const;
     };
 
     static void serve(const std::shared_ptr<Shared>& shared);

@@ -303,10 +303,13 @@ std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view s
             sourceChangeTime_ = std::max(sourceChangeTime_, other->time());
     wasExternalConnected_ = isExternalConnected;
 
-    std::vector<Supply> batteries;
-    batteries.reserve(answered.size());
+    // Only those from before the change are copied.
+    std::vector<Supply> fromBeforeTheChange;
+    fromBeforeTheChange.reserve(answered.size());
+    std::vector<const Supply*> batteries;
     for (const Supply* battery : answered)
-        batteries.push_back(battery->time() < sourceChangeTime_ ? withoutFlow(*battery) : *battery);
+        batteries.push_back(
+            battery->time() < sourceChangeTime_ ? &fromBeforeTheChange.emplace_back(withoutFlow(*battery)) : battery);
 
     PropertyDictionary properties;
     if (!silentBatteries.empty()) {
@@ -314,17 +317,14 @@ std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view s
         properties = silent();
         if (batteries.size() + silentBatteries.size() > 1) {
             PropertyDictionary each;
-            for (const Supply& battery : batteries)
-                each[battery.name()] = describe(battery);
+            for (const Supply* battery : batteries)
+                each[battery->name()] = describe(*battery);
             for (const std::string& name : silentBatteries)
                 each[name] = silent();
             properties["Batteries"] = std::move(each);
         }
     } else {
-        std::vector<const Supply*> parts;
-        for (const Supply& battery : batteries)
-            parts.push_back(&battery);
-        properties = parts.size() == 1 ? describe(*parts.front()) : describeTogether(parts);
+        properties = batteries.size() == 1 ? describe(*batteries.front()) : describeTogether(batteries);
     }
     properties["ExternalConnected"] = isExternalConnected;
     if (adapter) {

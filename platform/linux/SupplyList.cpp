@@ -2,6 +2,8 @@
 
 #include "support/Numbers.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace kelvra {
@@ -33,14 +35,15 @@ void SupplyList::refresh() {
     std::vector<Entry> entries;
     entries.reserve(names.size());
     for (const std::string& name : names) {
-        // A supply that registers again may report other attributes, as charge after energy. Listing asks no driver.
-        std::vector<std::string> listing = entryNames(folder_ / name);
+        // A supply that registers again is a new device, which may report other attributes, as charge after energy.
+        // Neither looking at its folder nor listing it asks a driver.
+        const auto identity = folderIdentity(folder_ / name);
         const auto known = std::ranges::find(names_, name);
         // A read that never returned holds the thread of its supply, and a new reader would only be held up in turn.
-        if (known != names_.end() && entries_[known - names_.begin()].listing == listing)
+        if (known != names_.end() && entries_[known - names_.begin()].identity == identity)
             entries.push_back(std::move(entries_[known - names_.begin()]));
         else
-            entries.push_back(entryFor(name, std::move(listing)));
+            entries.push_back(entryFor(name, identity));
     }
     names_ = std::move(names);
     entries_ = std::move(entries);
@@ -88,13 +91,25 @@ void SupplyList::classify(Entry& entry, const std::optional<AttributeReader::Ans
     entry.reader.reset();
 }
 
-SupplyList::Entry SupplyList::entryFor(const std::string& name, std::vector<std::string> listing) const {
-    Entry entry{.reader = std::make_unique<AttributeReader>(folder_ / name, clock_, AttributeReader::usualPatience)};
+SupplyList::Entry SupplyList::entryFor(const std::string& name, std::optional<FolderIdentity> identity) const {
+    Entry entry{.identity = identity,
+                .listing = entryNames(folder_ / name),
+                .reader = std::make_unique<AttributeReader>(folder_ / name, clock_, AttributeReader::usualPatience)};
     // Only what the supply reports is asked for.
-    std::ranges::copy_if(attributes_, std::back_inserter(entry.attributes),
-                         [&](const std::string& attribute) { return std::ranges::binary_search(listing, attribute); });
-    entry.listing = std::move(listing);
+    std::ranges::copy_if(attributes_, std::back_inserter(entry.attributes), [&](const std::string& attribute) {
+        return std::ranges::binary_search(entry.listing, attribute);
+    });
     return entry;
+}
+
+std::optional<SupplyList::FolderIdentity> SupplyList::folderIdentity(const Path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::nullopt;
+    return FolderIdentity{.device = status.st_dev,
+                          .inode = status.st_ino,
+                          .changeSeconds = status.st_ctim.tv_sec,
+                          .changeNanoseconds = status.st_ctim.tv_nsec};
 }
 
 std::vector<const SupplyList::Supply*> SupplyList::ofType(bool isBattery) const {

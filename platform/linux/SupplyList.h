@@ -2,6 +2,8 @@
 
 #include "platform/linux/AttributeReader.h"
 
+#include <sys/types.h>
+
 namespace kelvra {
 
 /// The batteries and adapters that feed the machine under `root`, but not those of its mice and headsets. Each supply
@@ -52,8 +54,20 @@ public:
     [[nodiscard]] std::optional<bool> isOnBattery() const;
 
 private:
+    /// Tells one device from another that registers under the same name, also where an inode's number is given
+    /// again at once.
+    struct FolderIdentity {
+        dev_t device;
+        ino_t inode;
+        std::int64_t changeSeconds;
+        std::int64_t changeNanoseconds;
+
+        bool operator==(const FolderIdentity&) const = default;
+    };
+
     struct Entry {
-        /// What the supply's folder lists, which asks no driver.
+        std::optional<FolderIdentity> identity;
+        /// What the supply's folder lists.
         std::vector<std::string> listing;
         std::vector<std::string> attributes;
         std::unique_ptr<AttributeReader> reader;
@@ -67,7 +81,8 @@ private:
     /// Takes what the supply says of its scope.
     static void classify(Entry& entry, const std::optional<AttributeReader::Answer>& answer);
 
-    [[nodiscard]] Entry entryFor(const std::string& name, std::vector<std::string> listing) const;
+    [[nodiscard]] Entry entryFor(const std::string& name, std::optional<FolderIdentity> identity) const;
+    [[nodiscard]] static std::optional<FolderIdentity> folderIdentity(const Path& folder);
     [[nodiscard]] std::vector<const Supply*> ofType(bool isBattery) const;
 
     Path folder_;

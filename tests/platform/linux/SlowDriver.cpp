@@ -36,6 +36,8 @@ struct SlowDriver::Operations {
         config->attr_timeout = 0;
         config->entry_timeout = 0;
         config->negative_timeout = 0;
+        // A folder that is made anew is another, as in sysfs.
+        config->use_ino = 1;
         return fuse_get_context()->private_data;
     }
 
