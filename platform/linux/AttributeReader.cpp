@@ -40,14 +40,8 @@ std::optional<AttributeReader::Answer> AttributeReader::texts(const std::vector<
 
 std::optional<AttributeReader::Numbers> AttributeReader::numbers(const std::vector<std::string>& attributes,
                                                                  Instant oldest) {
-    const auto answer = texts(attributes, oldest);
-    if (!answer)
-        return std::nullopt;
-    Numbers numbers;
-    numbers.reserve(answer->texts.size());
-    for (const auto& text : answer->texts)
-        numbers.push_back(parseNumber<std::int64_t>(text.value_or("")));
-    return numbers;
+    ask(attributes, clock_.uptime());
+    return answerNumbers(attributes, oldest, std::chrono::steady_clock::now() + patience_);
 }
 
 void AttributeReader::ask(const std::vector<std::string>& attributes, Instant now) {
@@ -68,24 +62,42 @@ void AttributeReader::ask(const std::vector<std::string>& attributes, Instant no
 std::optional<AttributeReader::Answer> AttributeReader::answer(const std::vector<std::string>& attributes,
                                                                Instant oldest,
                                                                std::chrono::steady_clock::time_point deadline) {
+    Answer answer{.time = Instant::max()};
+    answer.texts.reserve(attributes.size());
+    const bool isCurrent = collect(attributes, oldest, deadline, [&](const Value& value) {
+        answer.texts.push_back(value.text);
+        answer.time = std::min(answer.time, value.stamp.time);
+    });
+    return isCurrent ? std::optional(std::move(answer)) : std::nullopt;
+}
+
+std::optional<AttributeReader::Numbers> AttributeReader::answerNumbers(const std::vector<std::string>& attributes,
+                                                                       Instant oldest,
+                                                                       std::chrono::steady_clock::time_point deadline) {
+    Numbers numbers;
+    numbers.reserve(attributes.size());
+    const bool isCurrent =
+        collect(attributes, oldest, deadline, [&](const Value& value) { numbers.push_back(value.number); });
+    return isCurrent ? std::optional(std::move(numbers)) : std::nullopt;
+}
+
+bool AttributeReader::collect(const std::vector<std::string>& attributes, Instant oldest,
+                              std::chrono::steady_clock::time_point deadline,
+                              const std::function<void(const Value&)>& take) {
     const Seconds timeAsleep = clock_.timeAsleep();
     std::unique_lock lock(shared_->mutex);
     if (std::exchange(awaitsThread_, false))
         shared_->changed.wait_until(lock, deadline, [&] { return !shared_->isReading; });
-
-    Answer answer{.time = Instant::max()};
-    answer.texts.reserve(attributes.size());
     for (std::size_t index = 0; index < attributes.size(); ++index) {
         const auto place = shared_->find(attributes[index], index);
         if (!place)
-            return std::nullopt;
-        const auto& [text, stamp] = shared_->values[*place];
-        if (stamp.time < oldest || timeAsleep - stamp.timeAsleep >= shortestSleep)
-            return std::nullopt;
-        answer.texts.push_back(text);
-        answer.time = std::min(answer.time, stamp.time);
+            return false;
+        const Value& value = shared_->values[*place];
+        if (value.stamp.time < oldest || timeAsleep - value.stamp.timeAsleep >= shortestSleep)
+            return false;
+        take(value);
     }
-    return answer;
+    return true;
 }
 
 void AttributeReader::forget() {
@@ -118,7 +130,8 @@ void AttributeReader::serve(const std::shared_ptr<Shared>& shared) {
         lock.lock();
         if (shared->requestGeneration == shared->generation)
             for (std::size_t index = 0; index < attributes.size(); ++index) {
-                Value value{std::move(texts[index]), shared->requestStamp};
+                const auto number = parseNumber<std::int64_t>(texts[index].value_or(""));
+                Value value{.text = std::move(texts[index]), .number = number, .stamp = shared->requestStamp};
                 if (const auto place = shared->find(attributes[index], index)) {
                     shared->values[*place] = std::move(value);
                 } else {

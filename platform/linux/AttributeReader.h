@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -51,6 +52,10 @@ public:
     [[nodiscard]] std::optional<Answer> answer(const std::vector<std::string>& attributes, Instant oldest,
                                                std::chrono::steady_clock::time_point deadline);
 
+    /// As `answer`, with each value as `SysfsFolder::number` reads it.
+    [[nodiscard]] std::optional<Numbers> answerNumbers(const std::vector<std::string>& attributes, Instant oldest,
+                                                       std::chrono::steady_clock::time_point deadline);
+
     /// No read asked for before this is given after it, as when a write has changed what the driver reads.
     void forget();
 
@@ -63,6 +68,8 @@ private:
 
     struct Value {
         std::optional<std::string> text;
+        /// As `SysfsFolder::number` reads the text, on the reader's thread.
+        std::optional<double> number;
         Stamp stamp;
     };
 
@@ -90,6 +97,10 @@ private:
         [[nodiscard]] std::optional<std::size_t> find(const std::string& attribute, std::size_t likelyPlace) const;
     };
 
+    /// Hands `take` each of the values if all are current, waiting as `answer` does.
+    [[nodiscard]] bool collect(const std::vector<std::string>& attributes, Instant oldest,
+                               std::chrono::steady_clock::time_point deadline,
+                               const std::function<void(const Value&)>& take);
     static void serve(const std::shared_ptr<Shared>& shared);
 
     const Clock& clock_;

@@ -142,12 +142,11 @@ Instant HwmonChip::oldestCurrent(Instant now) const {
 HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes, Instant oldest) {
     if (attributes.empty())
         return {};
-    const auto answer =
-        reader_.answer(attributes, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience);
+    const auto numbers =
+        reader_.answerNumbers(attributes, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience);
     Values values;
     for (std::size_t index = 0; index < attributes.size(); ++index)
-        values.emplace(attributes[index],
-                       answer ? parseNumber<std::int64_t>(answer->texts[index].value_or("")) : std::nullopt);
+        values.emplace(attributes[index], numbers ? (*numbers)[index] : std::nullopt);
     return values;
 }
 
