@@ -18,6 +18,9 @@ using LinkMessage = std::string;
 struct LinkFailure {
     /// For the user: one sentence, without the full stop that whoever shows it adds.
     std::string message;
+    /// Whether the daemon turned the client away for what it runs, and said why in the message. Asking again changes
+    /// nothing until the daemon or the client is another.
+    bool isRefusal = false;
 };
 
 using LinkReply = std::variant<LinkMessage, LinkFailure>;

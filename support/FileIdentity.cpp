@@ -7,7 +7,8 @@ namespace kelvra {
 namespace {
 
 FileIdentity identityOf(const struct stat& status) {
-    return {status.st_dev, status.st_ino, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    return {status.st_dev,          status.st_ino,         status.st_ctim.tv_sec,
+            status.st_ctim.tv_nsec, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 } // namespace

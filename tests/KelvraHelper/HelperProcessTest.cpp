@@ -210,15 +210,34 @@ TEST_F(HelperProcess, HandsBackAtTerminationAFanThatItNeverTook) {
     EXPECT_EQ(manualFans(mac), 0);
 }
 
-TEST_F(HelperProcess, RefusesEveryClientButTheSignedApp) {
-    for (const auto signing :
-         {Signing::none, Signing::otherKey, Signing::otherIdentifier, Signing::alteredAfterwards}) {
+TEST_F(HelperProcess, RefusesEveryClientButTheSignedAppAndSaysWhyToItAndInItsLog) {
+    const struct {
+        Signing signing;
+        const char* told;
+        /// Empty for a row of the same kind as the one above, which is only counted.
+        const char* logged;
+    } rows[] = {
+        {Signing::none, "This program carries no seal, and the helper serves only a sealed one",
+         "whose program carries no seal"},
+        {Signing::otherKey, "This program and the helper come from different builds, whose seals differ",
+         "whose program is not sealed as the requirement demands"},
+        {Signing::otherIdentifier, "This program and the helper come from different builds, whose seals differ", ""},
+        {Signing::alteredAfterwards, "This program's file has changed since it was sealed",
+         "whose program is not what was sealed"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& [signing, told, logged] : rows) {
         ChildProcess client({makeClient(signing), "hold", folder}, ChildProcess::Output::captured);
-        ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << static_cast<int>(signing);
-        EXPECT_EQ(client.wait().errorOutput, "The helper could not be reached");
+        ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << told;
+        if (*logged != '\0')
+            lines.push_back(fmt::format("Refused process {}, {}\n", client.pid(), logged));
+        EXPECT_EQ(client.wait().errorOutput, told);
     }
     EXPECT_EQ(manualFans(mac), 0);
-    EXPECT_THAT(stopHelper(), testing::Not(HasSubstr("client disconnected")));
+    const std::string output = stopHelper();
+    for (const std::string& line : lines)
+        EXPECT_THAT(output, HasSubstr(line));
+    EXPECT_THAT(output, testing::Not(HasSubstr("client disconnected")));
 }
 
 TEST_F(HelperProcess, AcceptsNobodyWhenItIsUnsigned) {
@@ -227,7 +246,8 @@ TEST_F(HelperProcess, AcceptsNobodyWhenItIsUnsigned) {
     std::filesystem::copy_file(helperProgram, copy);
     std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 1);
     startHelper(copy);
-    EXPECT_EQ(call(SetTargetRequest{3000, 0}), "The helper could not be reached");
+    EXPECT_EQ(call(SetTargetRequest{3000, 0}), "This program and the helper come from different builds, whose seals "
+                                               "differ");
     EXPECT_THAT(stopHelper(), HasSubstr("client requirement: never\n"));
 }
 
@@ -396,7 +416,55 @@ TEST_F(HelperProcess, KeepsServingTheAppWhenOnlyItsFilesDetailsChange) {
     const std::string output = stopHelper();
     EXPECT_EQ(output.find("Fans returned to macOS"), output.rfind("Fans returned to macOS (terminating)"));
     EXPECT_EQ(output.find("Refused process"), output.rfind("Refused process")) << "only the rewritten one";
-    EXPECT_THAT(output, HasSubstr(fmt::format("Refused process {}, which no longer", clients.back().pid())));
+    EXPECT_THAT(output,
+                HasSubstr(fmt::format("Refused process {}, whose program carries no seal\n", clients.back().pid())));
+}
+
+TEST_F(HelperProcess, KeepsServingAndAdmittingTheAppWhileItsFilesDetailsChangeAsItsSealIsRead) {
+    const struct {
+        const char* changes;
+        Seconds pause;
+        Seconds duration;
+    } rows[] = {
+        {"a chmod every 0.1 s", 100ms, 4s},
+        // Most readings of the seal see the file change, and most new clients' too.
+        {"chmods without pause", 0s, 4s},
+    };
+    // They stay connected, so that a hand-back at a drop would show in the log.
+    std::list<Pipe> inputs;
+    std::list<ChildProcess> clients;
+    for (const auto& [changes, pause, duration] : rows) {
+        const Path program = makeClient(Signing::genuine, changes);
+        const Pipe& input = inputs.emplace_back();
+        ChildProcess& client = clients.emplace_back(std::vector<std::string>{program, "drive", folder, "/bin/false"},
+                                                    ChildProcess::Output::captured, input.output);
+        std::atomic<int> chmods = 0;
+        const std::jthread package([&, pause](const std::stop_token& stop) {
+            for (; !stop.stop_requested(); ++chmods) {
+                std::filesystem::permissions(program, std::filesystem::perms(chmods % 2 == 0 ? 0750 : 0700));
+                std::this_thread::sleep_for(pause);
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        for (char request = 1; std::chrono::steady_clock::now() - start < duration; request = request % 99 + 1) {
+            input.send(request);
+            ASSERT_TRUE(eventually([&] {
+                            return mac.status().fans[0].targetRPM == 2000 + 10 * request || !client.isRunning();
+                        }) &&
+                        client.isRunning())
+                << changes << ": " << client.wait().errorOutput;
+            ASSERT_EQ(manualFans(mac), 2) << changes;
+        }
+        ChildProcess& another =
+            clients.emplace_back(std::vector<std::string>{program, "hold", folder}, ChildProcess::Output::captured);
+        EXPECT_TRUE(eventually([&] { return mac.status().fans[0].targetRPM == 3000 || !another.isRunning(); }) &&
+                    another.isRunning())
+            << changes << ": " << another.wait().errorOutput;
+        EXPECT_GT(chmods, 10) << changes;
+    }
+    const std::string output = stopHelper();
+    EXPECT_THAT(output, testing::Not(HasSubstr("Refused")));
+    EXPECT_EQ(output.find("Fans returned to macOS"), output.rfind("Fans returned to macOS (terminating)"));
 }
 
 std::vector<std::string> asAnotherUser(std::vector<std::string> arguments) {

@@ -11,10 +11,13 @@ namespace kelvra {
 
 /// One packet of the link: the number, then the message. The kernel delivers a packet whole or not at all.
 ///
-/// The listener speaks first, with a greeting once it has accepted the client. From then on the client numbers its
-/// requests, and each reply carries its request's number.
+/// The listener speaks first: with a greeting once it has accepted the client, or with a refusal that says why it does
+/// not serve the client's program, before it hangs up. From then on the client numbers its requests, and each reply
+/// carries its request's number.
 struct Frame {
     static constexpr std::uint64_t greetingNumber = 0;
+    /// Its message is one sentence for the user, without the full stop.
+    static constexpr std::uint64_t refusalNumber = UINT64_MAX;
     static constexpr std::size_t longestMessage = 1024;
 
     std::uint64_t number = greetingNumber;

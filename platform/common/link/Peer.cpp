@@ -60,4 +60,8 @@ bool Peer::isWaiting() const {
     return !awaitEvents(watched, 0s);
 }
 
+bool Peer::hasEnded() const {
+    return process && isReadable(process.get(), 0s);
+}
+
 } // namespace kelvra

@@ -1,13 +1,16 @@
 #include "platform/common/link/PeerScreening.h"
 
 #include "platform/common/Polling.h"
-#include "platform/common/link/ProgramCheck.h"
+#include "platform/common/link/Frame.h"
+
+#include <fmt/core.h>
 
 #include <fcntl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 #include <vector>
 
 namespace kelvra {
@@ -30,7 +33,7 @@ struct PeerScreening::Inspection {
 };
 
 PeerScreening::PeerScreening(int listeningSocket, std::string requirement, uid_t user, std::function<void(Peer)> admit,
-                             std::function<void(uid_t)> refuse)
+                             std::function<void(const ClientRefusal&)> refuse)
     : listeningSocket_(listeningSocket), requirement_(std::move(requirement)), user_(user), admit_(std::move(admit)),
       refuse_(std::move(refuse)) {
     ::fcntl(listeningSocket_, F_SETFL, O_NONBLOCK);
@@ -68,7 +71,10 @@ bool PeerScreening::acceptConnection() {
         return true;
     // A copy of the signed app, run by another account, would carry the same seal.
     if (peer->user != user_ && peer->user != 0) {
-        refuse_(peer->user);
+        refuse_(
+            {.kind = "of another user",
+             .user = peer->user,
+             .description = fmt::format("a process of user {}, who is neither user {} nor root", peer->user, user_)});
         return true;
     }
     if (peer->isWaiting() && !hasTooManyWaiting(peer->pid))
@@ -78,18 +84,32 @@ bool PeerScreening::acceptConnection() {
 
 void PeerScreening::enqueue(Peer peer) {
     FileDescriptor executable = peer.openExecutable();
+    const std::string openError = executable ? "" : std::error_code(errno, std::system_category()).message();
     const auto fileIdentity = FileIdentity::of(executable.get());
-    if (!fileIdentity)
+    if (!fileIdentity) {
+        // One that has ended since it connected needs no word.
+        if (!peer.hasEnded())
+            refuse(std::move(peer), ProgramFlaw::unreadable, openError);
         return;
-    auto inspection = std::ranges::find(inspections_, *fileIdentity, &Inspection::fileIdentity);
+    }
+    auto inspection = std::ranges::find_if(inspections_, [&](const Inspection& inspection) {
+        return fileIdentity->isUntouchedSince(inspection.fileIdentity());
+    });
     if (inspection == inspections_.end()) {
-        auto check = ProgramCheck::start(std::move(executable), requirement_);
-        if (!check)
+        auto started = ProgramCheck::start(std::move(executable), requirement_);
+        if (const auto* const flaw = std::get_if<ProgramFlaw>(&started)) {
+            refuse(std::move(peer), *flaw);
             return;
-        inspection = inspections_.insert(inspections_.end(), {std::move(check), {}});
+        }
+        inspection = inspections_.insert(inspections_.end(), {std::get<0>(std::move(started)), {}});
     }
     inspection->peers.push_back(std::move(peer));
     shedExcess();
+}
+
+void PeerScreening::refuse(Peer peer, ProgramFlaw flaw, std::string_view detail) const {
+    std::ignore = sendFrame(peer.socket.get(), {Frame::refusalNumber, std::string(explanation(flaw))});
+    refuse_(refusalFor(flaw, peer.pid, peer.user, detail));
 }
 
 bool PeerScreening::hasTooManyWaiting(pid_t pid) const {
@@ -119,16 +139,28 @@ void PeerScreening::advanceOneInspection() {
         inspections_.splice(inspections_.end(), inspections_, inspections_.begin());
         return;
     }
-    for (Peer& peer : inspection.peers) {
-        // A process can swap its program and keep its socket. So it must still run the file that was read, and must
-        // not have sent anything, which an earlier program could have done.
-        if (verdict == CodeCheck::Verdict::intact && inspection.check->isUnchanged() &&
-            peer.currentFileIdentity() == inspection.fileIdentity() && peer.isWaiting()) {
-            peer.fileIdentity = inspection.fileIdentity();
+    const FileIdentity checked = inspection.fileIdentity();
+    std::vector<Peer> peers = std::move(inspection.peers);
+    inspections_.pop_front();
+    for (Peer& peer : peers) {
+        // It must not have sent anything, which an earlier program could have done.
+        if (!peer.isWaiting())
+            continue;
+        if (verdict == CodeCheck::Verdict::altered) {
+            refuse(std::move(peer), ProgramFlaw::altered);
+            continue;
+        }
+        // A process can swap its program and keep its socket, and a file that was written to while it was read may be
+        // neither what it was nor what it is; in either case, what it runs now is read. A chmod meanwhile, as a package
+        // manager makes several of in a second, leaves the content as it was read.
+        const auto current = peer.currentFileIdentity();
+        if (current && current->isUnwrittenSince(checked)) {
+            peer.fileIdentity = checked;
             admit_(std::move(peer));
+        } else {
+            enqueue(std::move(peer));
         }
     }
-    inspections_.pop_front();
 }
 
 } // namespace kelvra

@@ -1,20 +1,40 @@
 #pragma once
 
+#include "platform/ServiceLink.h"
 #include "platform/common/signing/CodeSignature.h"
 #include "support/FileDescriptor.h"
 #include "support/FileIdentity.h"
 
 #include <memory>
 #include <string_view>
+#include <variant>
 
 namespace kelvra {
+
+/// Why a program is not served.
+enum class ProgramFlaw {
+    /// Its file cannot be read.
+    unreadable,
+    /// Its file ends in no seal.
+    unsealed,
+    /// Its seal names another program, or another signer than the requirement.
+    foreignSeal,
+    /// Its file is not what was sealed.
+    altered,
+};
+
+/// For the log: the refusal of a process for the flaw of its program, with what the system said, if anything.
+[[nodiscard]] ClientRefusal refusalFor(ProgramFlaw flaw, pid_t process, uid_t user, std::string_view detail = {});
+/// For the user of the program that has it: one sentence, without the full stop.
+[[nodiscard]] std::string_view explanation(ProgramFlaw flaw);
 
 /// Finds out, a slice at a time, whether an open executable is sealed as the requirement demands and is what was
 /// sealed.
 class ProgramCheck final {
 public:
-    /// Empty when the file has no seal that satisfies the requirement, which is quick to tell.
-    [[nodiscard]] static std::unique_ptr<ProgramCheck> start(FileDescriptor executable, std::string_view requirement);
+    /// The flaw when the file cannot be read or has no seal that satisfies the requirement, which is quick to tell.
+    [[nodiscard]] static std::variant<std::unique_ptr<ProgramCheck>, ProgramFlaw> start(FileDescriptor executable,
+                                                                                        std::string_view requirement);
 
     ProgramCheck(FileDescriptor executable, FileIdentity fileIdentity, CodeSignature signature)
         : executable_(std::move(executable)), fileIdentity_(fileIdentity),
@@ -24,8 +44,6 @@ public:
     [[nodiscard]] CodeCheck::Verdict advance() { return check_.advance(); }
     /// Of the file as it was when the check started.
     [[nodiscard]] const FileIdentity& fileIdentity() const { return fileIdentity_; }
-    /// Whether nothing has changed the file since the check started, so that what was read is what it holds.
-    [[nodiscard]] bool isUnchanged() const { return FileIdentity::of(executable_.get()) == fileIdentity_; }
 
 private:
     FileDescriptor executable_;

@@ -19,11 +19,6 @@ constexpr Seconds redialDelay = 10ms;
 /// A service that is just ending hangs up like one that refuses the client, but its successor will not.
 constexpr int mostHangUps = 3;
 
-LinkFailure failureFor(ConnectionLoss loss) {
-    return {loss == ConnectionLoss::interrupted ? "The connection to the helper was interrupted"
-                                                : "The helper could not be reached"};
-}
-
 } // namespace
 
 SocketConnection::SocketConnection(Path socketPath, std::function<bool()> startService,
@@ -41,8 +36,9 @@ SocketConnection::~SocketConnection() {
 void SocketConnection::send(LinkMessage request, std::function<void(LinkReply)> handler) {
     std::unique_lock lock(mutex_);
     if (isInvalid_ || openRequests_.size() == mostOpenRequests) {
+        const LinkFailure failure = failureFor(ConnectionLoss::invalidated);
         lock.unlock();
-        handler(failureFor(ConnectionLoss::invalidated));
+        handler(failure);
         return;
     }
     openRequests_.emplace(++lastNumber_, std::move(handler));
@@ -90,7 +86,13 @@ FileDescriptor SocketConnection::establish() {
     int hangUps = 0;
     while (!isClosing_ && hangUps < mostHangUps && std::chrono::steady_clock::now() < deadline) {
         if (FileDescriptor socket = connectedSocket(socketPath_)) {
-            if (awaitFrame(socket.get())) // The greeting.
+            const auto greeting = awaitFrame(socket.get());
+            if (greeting && greeting->frame.number == Frame::refusalNumber) {
+                const std::scoped_lock lock(mutex_);
+                refusal_ = LinkFailure{greeting->frame.message, true};
+                break;
+            }
+            if (greeting)
                 return socket;
             ++hangUps;
         } else if (errno != EAGAIN && errno != EINTR && !startService_()) {
@@ -143,15 +145,23 @@ void SocketConnection::flush() {
         unsent_.pop_front();
 }
 
+LinkFailure SocketConnection::failureFor(ConnectionLoss loss) const {
+    if (loss == ConnectionLoss::invalidated && refusal_)
+        return *refusal_;
+    return {loss == ConnectionLoss::interrupted ? "The connection to the helper was interrupted"
+                                                : "The helper could not be reached"};
+}
+
 void SocketConnection::failOpenRequests(ConnectionLoss loss) {
     std::unique_lock lock(mutex_);
     socket_.reset();
     isInvalid_ = loss == ConnectionLoss::invalidated;
     unsent_.clear();
     const auto requests = std::exchange(openRequests_, {});
+    const LinkFailure failure = failureFor(loss);
     lock.unlock();
     for (const auto& [number, handler] : requests)
-        handler(failureFor(loss));
+        handler(failure);
 }
 
 } // namespace kelvra

@@ -35,6 +35,8 @@ private:
     void deliver(Frame reply);
     /// Needs the mutex held and the socket set.
     void flush();
+    /// Needs the mutex held.
+    [[nodiscard]] LinkFailure failureFor(ConnectionLoss loss) const;
     void failOpenRequests(ConnectionLoss loss);
 
     const Path socketPath_;
@@ -47,6 +49,8 @@ private:
     /// Set while the service listens to this client.
     std::optional<int> socket_;
     bool isInvalid_ = false;
+    /// What the service said when it turned this client away.
+    std::optional<LinkFailure> refusal_;
     std::uint64_t lastNumber_ = Frame::greetingNumber;
     std::deque<Frame> unsent_;
     std::map<std::uint64_t, Handler> openRequests_;

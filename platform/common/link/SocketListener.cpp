@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace kelvra {
@@ -116,29 +117,44 @@ private:
         // A socket can be inherited or passed on, but only one process was checked.
         if (!received || received->sender != client->peer.pid)
             return false;
-        // Root may become anybody, and keep its socket.
+        // Root may become anybody, and keep its socket. The user that it claims now is its own choice, within its user
+        // namespace, so it is counted as the user that the kernel named at its connection.
         if (received->senderUser != client->peer.user) {
             delegate_.clientRefused(
                 {.kind = "runs as another user",
-                 .user = received->senderUser,
+                 .user = client->peer.user,
                  .description = fmt::format("process {}, which now runs as user {}, not as user {}", client->peer.pid,
                                             received->senderUser, client->peer.user)});
             return false;
         }
         const auto fileIdentity = client->peer.currentFileIdentity();
-        if (fileIdentity == client->peer.fileIdentity)
+        if (fileIdentity && fileIdentity->isUntouchedSince(client->peer.fileIdentity))
             return carryOut(client, std::move(received->frame));
         // A chmod, a second name, a name removed or an update renamed over the file move its change time just as a
         // write to it does, so its seal is read again before the request is carried out.
         if (fileIdentity && fileIdentity->isSameFile(client->peer.fileIdentity)) {
-            client->recheck = ProgramCheck::start(client->peer.openExecutable(), requirement_);
-            if (client->recheck && client->recheck->fileIdentity().isSameFile(client->peer.fileIdentity)) {
-                client->heldRequest = std::move(received->frame);
-                return true;
-            }
+            client->heldRequest = std::move(received->frame);
+            return startRecheck(*client);
         }
         // That process can also keep its socket and its number while it starts another program.
         refuseForItsProgram(*client);
+        return false;
+    }
+
+    /// False once the client is refused: its file cannot be read again, has lost its seal or is another by now.
+    bool startRecheck(Client& client) {
+        FileDescriptor executable = client.peer.openExecutable();
+        const std::string openError = executable ? "" : std::error_code(errno, std::system_category()).message();
+        auto started = ProgramCheck::start(std::move(executable), requirement_);
+        if (const auto* const flaw = std::get_if<ProgramFlaw>(&started)) {
+            delegate_.clientRefused(refusalFor(*flaw, client.peer.pid, client.peer.user, openError));
+            return false;
+        }
+        client.recheck = std::get<0>(std::move(started));
+        if (client.recheck->fileIdentity().isSameFile(client.peer.fileIdentity))
+            return true;
+        client.recheck = nullptr;
+        refuseForItsProgram(client);
         return false;
     }
 
@@ -158,15 +174,27 @@ private:
             if (verdict == CodeCheck::Verdict::undecided)
                 continue;
             const std::unique_ptr<ProgramCheck> check = std::exchange(client->recheck, nullptr);
-            // What the process runs must still be what was read.
-            if (verdict == CodeCheck::Verdict::intact && check->isUnchanged() &&
-                client->peer.currentFileIdentity() == check->fileIdentity()) {
-                client->peer.fileIdentity = check->fileIdentity();
-                if (carryOut(client, std::move(client->heldRequest)))
-                    continue;
-            } else {
-                refuseForItsProgram(*client);
+            if (verdict == CodeCheck::Verdict::altered) {
+                delegate_.clientRefused(refusalFor(ProgramFlaw::altered, client->peer.pid, client->peer.user));
+                drop(client);
+                continue;
             }
+            const auto current = client->peer.currentFileIdentity();
+            // A chmod while the file was read, as a package manager makes several of in a second, leaves its content
+            // as it was read. The next request has it read again, so that no change goes unread.
+            if (current && current->isUnwrittenSince(check->fileIdentity())) {
+                client->peer.fileIdentity = check->fileIdentity();
+                if (!carryOut(client, std::move(client->heldRequest)))
+                    drop(client);
+                continue;
+            }
+            // What was read of a file that was written to meanwhile may be neither what it was nor what it is.
+            if (current && current->isSameFile(check->fileIdentity())) {
+                if (!startRecheck(*client))
+                    drop(client);
+                continue;
+            }
+            refuseForItsProgram(*client);
             drop(client);
         }
         std::erase(clients_, nullptr);
@@ -211,16 +239,10 @@ private:
 } // namespace
 
 Subscription SocketListener::listen(const std::string&, const std::string& clientRequirement, Delegate& delegate) {
-    const auto refuse = [&delegate, user = user_](uid_t stranger) {
-        delegate.clientRefused(
-            {.kind = "of another user",
-             .user = stranger,
-             .description = fmt::format("a process of user {}, who is neither user {} nor root", stranger, user)});
-    };
     auto screening = std::make_shared<PeerScreening>(
         socket_.get(), clientRequirement, user_,
         [server = std::make_shared<Server>(clientRequirement, delegate)](Peer peer) { server->admit(std::move(peer)); },
-        refuse);
+        [&delegate](const ClientRefusal& refusal) { delegate.clientRefused(refusal); });
     return Subscription([screening = std::move(screening)]() mutable { screening.reset(); });
 }
 

@@ -155,7 +155,8 @@ TEST_F(ConfinedHostHelper, AdmitsNobodyOfAnotherUserWithoutTheCapabilityToTraceA
     startHelper("");
     ChildProcess client(asTheUser({installApp("Kelvra"), "hold", run.path()}), ChildProcess::Output::captured);
     ASSERT_TRUE(eventually([&] { return !client.isRunning(); }));
-    EXPECT_EQ(client.wait().errorOutput, "The helper could not be reached");
+    EXPECT_EQ(client.wait().errorOutput,
+              "The helper cannot read this program's file, so it cannot tell whether it is genuine");
     EXPECT_EQ(fan(1, "manual"), "0");
 
     // As systemd runs it once the helper has ended, under the same limits.
