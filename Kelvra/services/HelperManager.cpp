@@ -53,9 +53,13 @@ HelperManager::HelperManager(ServiceConnector& connector, ServiceManager& servic
       client_(connector, mainQueue, [this] { handleConnectionLoss(); }) {}
 
 Task<> HelperManager::refreshStatus() {
-    const std::optional<std::string> version = co_await helperProtocolVersion();
+    const LinkReply reply = co_await helperProtocolVersion();
+    const auto* const version = std::get_if<LinkMessage>(&reply);
+    const auto* const failure = std::get_if<LinkFailure>(&reply);
     Status found = Outdated();
-    if (!version) {
+    if (failure && failure->isRefusal) {
+        found = Refused{verbatim(failure->message)};
+    } else if (!version) {
         found = statusOfSilentHelper();
     } else if (*version == HelperConstants::protocolVersion) {
         found = Ready();
@@ -128,12 +132,10 @@ void HelperManager::restoreSystemControlNow() {
         client_.callAndWait(RestoreSystemControlRequest(), quitTimeout);
 }
 
-Task<std::optional<std::string>> HelperManager::helperProtocolVersion() {
+Task<LinkReply> HelperManager::helperProtocolVersion() {
     Completion<LinkReply> probe;
     client_.call(ProtocolVersionRequest(), probe.callback());
-    const LinkReply reply = co_await probe;
-    const auto* const version = std::get_if<LinkMessage>(&reply);
-    co_return version ? std::optional(*version) : std::nullopt;
+    co_return co_await probe;
 }
 
 void HelperManager::logStatusChange(const Status& found) const {
@@ -182,7 +184,9 @@ Task<> HelperManager::pause(Seconds duration) {
 }
 
 void HelperManager::scheduleRecheck() {
-    if (!std::holds_alternative<StaleAfterUpdate>(status_) && !std::holds_alternative<Unavailable>(status_)) {
+    // A helper that refuses this app may be given the app's own key, or its file may become readable.
+    if (!std::holds_alternative<StaleAfterUpdate>(status_) && !std::holds_alternative<Unavailable>(status_) &&
+        !std::holds_alternative<Refused>(status_)) {
         recheck_.cancel();
         return;
     }
@@ -228,9 +232,11 @@ void HelperManager::setLastError(std::optional<QString> error) {
 std::string description(const HelperManager::Status& status) {
     if (const auto* const unavailable = std::get_if<HelperManager::Unavailable>(&status))
         return fmt::format("unavailable({})", quotedText(unavailable->message.toStdString()));
+    if (const auto* const refused = std::get_if<HelperManager::Refused>(&status))
+        return fmt::format("refused({})", quotedText(refused->message.toStdString()));
     // In the order of the alternatives.
     constexpr std::array names{"unknown", "notInstalled", "requiresApproval", "ready", "outdated", "staleAfterUpdate"};
-    static_assert(names.size() + 1 == std::variant_size_v<HelperManager::Status>);
+    static_assert(names.size() + 2 == std::variant_size_v<HelperManager::Status>);
     return names[status.index()];
 }
 

@@ -51,8 +51,13 @@ public:
         QString message;
         bool operator==(const Unavailable&) const = default;
     };
+    /// Running, but it turns this copy of the app away, for the reason that it gives.
+    struct Refused {
+        QString message;
+        bool operator==(const Refused&) const = default;
+    };
     using Status =
-        std::variant<Unknown, NotInstalled, RequiresApproval, Ready, Outdated, StaleAfterUpdate, Unavailable>;
+        std::variant<Unknown, NotInstalled, RequiresApproval, Ready, Outdated, StaleAfterUpdate, Unavailable, Refused>;
 
     HelperManager(ServiceConnector& connector, ServiceManager& serviceManager, ScriptRunner& scripts,
                   Defaults& defaults, const Bundle& bundle, Queue& mainQueue, Log& log);
@@ -84,8 +89,8 @@ Q_SIGNALS:
     void isWorkingChanged();
 
 private:
-    /// Empty when the helper does not answer.
-    Task<std::optional<std::string>> helperProtocolVersion();
+    /// The version, or why the helper does not answer.
+    Task<LinkReply> helperProtocolVersion();
     void logStatusChange(const Status& found) const;
     [[nodiscard]] Status statusOfSilentHelper() const;
     Subscription beginOperation();
@@ -113,7 +118,7 @@ private:
     Lifetime lifetime_;
 };
 
-/// For logs and reports: "ready", or `unavailable("…")` with its message.
+/// For logs and reports: "ready", or `unavailable("…")` and `refused("…")` with their messages.
 [[nodiscard]] std::string description(const HelperManager::Status& status);
 
 } // namespace kelvra

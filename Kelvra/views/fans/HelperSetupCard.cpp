@@ -34,6 +34,10 @@ SetupStep nextStep(const HelperManager::Status& status) {
                 .warning = localized("Kelvra was updated, but macOS is still holding on to the previous helper, so it "
                                      "keeps controlling the fans. Resetting the helper fixes this and asks for your "
                                      "password. Restarting your Mac also works.")};
+    if (const auto* const refused = std::get_if<HelperManager::Refused>(&status))
+        return {.title = localized("The fan control helper refuses this copy of Kelvra"),
+                .primaryButtonTitle = localized("Try Again"),
+                .warning = refused->message + "."};
     const QString title = localized("One-time setup to control fans");
     if (const auto* const unavailable = std::get_if<HelperManager::Unavailable>(&status))
         return {.title = title, .primaryButtonTitle = localized("Try Again"), .warning = unavailable->message};

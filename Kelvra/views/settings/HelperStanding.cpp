@@ -21,6 +21,7 @@ HelperStanding helperStanding(const HelperManager::Status& status) {
             [](HelperManager::Outdated) { return HelperStanding{localized("Needs update")}; },
             [](HelperManager::StaleAfterUpdate) { return HelperStanding{localized("Needs a reset after the update")}; },
             [](const HelperManager::Unavailable&) { return HelperStanding{localized("Not responding")}; },
+            [](const HelperManager::Refused&) { return HelperStanding{localized("Refuses this copy of Kelvra")}; },
         },
         status);
 }

@@ -51,8 +51,9 @@ public:
 
     void send(LinkMessage request, std::function<void(LinkReply)> handler) override {
         helper_.requests_.push_back(decodeRequest(request).value());
-        if (!helper_.ensureRunning() || isInvalid_) {
-            handler(LinkFailure{"The helper cannot be reached"});
+        if (!helper_.ensureRunning() || isInvalid_ || helper_.refusal) {
+            handler(helper_.refusal ? LinkFailure{*helper_.refusal, true}
+                                    : LinkFailure{"The helper cannot be reached"});
             lose(ConnectionLoss::invalidated);
             return;
         }

@@ -24,6 +24,8 @@ public:
     Exit scriptExit;
     /// Answered in place of the real version, until the helper is unregistered or reset.
     std::optional<std::string> otherVersion;
+    /// Why the helper turns every client away, as it does a program that it cannot vouch for, while this is set.
+    std::optional<std::string> refusal;
     /// Used in place of the Mac's own by the helpers that start from now on. It must outlive them.
     SMCService* otherSMC = nullptr;
 

@@ -71,7 +71,8 @@ TEST_F(HelperManagerTest, FindsOutHowTheHelperStands) {
         {[&] { mac.set("helper=enabled"), helper.otherVersion = "3 "; }, "outdated"},
         {[&] { helper.hang(); }, "staleAfterUpdate"},
         {[&] { helper.recover(), helper.otherVersion.reset(); }, "ready"},
-        {[&] { helper.hang(); }, unavailable},
+        {[&] { helper.refusal = "This program carries no seal"; }, R"(refused("This program carries no seal"))"},
+        {[&] { helper.refusal.reset(), helper.hang(); }, unavailable},
         {[&] {
              launch({{"CFBundleVersion", std::string("8")}});
          },

@@ -287,6 +287,7 @@ TEST(HelperStanding, OffersToInstallAHelperThatCannotBeUsed) {
         {HelperManager::Outdated(), "Needs update"},
         {HelperManager::StaleAfterUpdate(), "Needs a reset after the update"},
         {HelperManager::Unavailable{"Connection refused"}, "Not responding"},
+        {HelperManager::Refused{"This program carries no seal"}, "Refuses this copy of Kelvra"},
     };
     for (const auto& [status, text] : cases) {
         EXPECT_EQ(helperStanding(status).text.toStdString(), text);
