@@ -452,14 +452,14 @@ TEST_F(HelperProcess, KeepsServingAndAdmittingTheAppWhileItsFilesDetailsChangeAs
                             return mac.status().fans[0].targetRPM == 2000 + 10 * request || !client.isRunning();
                         }) &&
                         client.isRunning())
-                << changes << ": " << client.wait().errorOutput;
+                << changes;
             ASSERT_EQ(manualFans(mac), 2) << changes;
         }
         ChildProcess& another =
             clients.emplace_back(std::vector<std::string>{program, "hold", folder}, ChildProcess::Output::captured);
         EXPECT_TRUE(eventually([&] { return mac.status().fans[0].targetRPM == 3000 || !another.isRunning(); }) &&
                     another.isRunning())
-            << changes << ": " << another.wait().errorOutput;
+            << changes;
         EXPECT_GT(chmods, 10) << changes;
     }
     const std::string output = stopHelper();

@@ -9,9 +9,9 @@
 
 namespace kelvra {
 
-TemporaryFolder::TemporaryFolder() {
+TemporaryFolder::TemporaryFolder(const Path& parent) {
     // Not $TMPDIR, because the path of a socket in here must stay short.
-    std::string pattern = "/tmp/kelvra-test-XXXXXX";
+    std::string pattern = (parent / "kelvra-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throwFileError("Could not create", pattern);
     path_ = pattern;

@@ -7,7 +7,8 @@ namespace kelvra {
 /// A new empty folder, removed with all that is in it.
 class TemporaryFolder final {
 public:
-    TemporaryFolder();
+    /// In /tmp, or in another folder, such as /run for a socket that a daemon with a /tmp of its own must see.
+    explicit TemporaryFolder(const Path& parent = "/tmp");
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     ~TemporaryFolder();

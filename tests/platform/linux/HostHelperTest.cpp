@@ -18,7 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace kelvra {
 namespace {
@@ -44,14 +46,47 @@ TEST(HostHelper, ServesTheSignedAppOnTheSocketThatSystemdHandsOver) {
 
 namespace fs = std::filesystem;
 
-/// Runs the command as systemd runs the helper's unit, as far as that can be done here: in mounts of its own, over a
-/// tree with applesmc in place of /sys that is read-only but for the SMC's device (ProtectKernelTunables=,
-/// ReadWritePaths=), with a /proc that shows no other user's processes and nothing but processes
-/// (ProtectProc=invisible, ProcSubset=pid), without a network (PrivateNetwork=), and as root with only the capabilities
-/// given and no way to gain others (CapabilityBoundingSet=, NoNewPrivileges=).
-std::vector<std::string> confined(const FakeSystem& system, const std::string& capabilities,
-                                  const std::vector<std::string>& command) {
-    const std::string smc = "/sys/devices/platform/applesmc.768";
+/// The values of a setting of the helper's unit, each of its lines split at spaces.
+std::vector<std::string> unitSetting(const std::string& name) {
+    std::vector<std::string> values;
+    for (const std::string_view line : split(SetupTexts::serviceUnit, '\n')) {
+        if (!line.starts_with(name + "="))
+            continue;
+        for (const std::string_view value : split(line.substr(name.size() + 1), ' '))
+            values.emplace_back(value);
+    }
+    return values;
+}
+
+/// The unit's capabilities, as setpriv names them: ",+sys_ptrace" for `CAP_SYS_PTRACE`.
+std::string unitCapabilities() {
+    std::string capabilities;
+    for (const std::string& capability : unitSetting("CapabilityBoundingSet")) {
+        EXPECT_TRUE(capability.starts_with("CAP_")) << capability;
+        std::string name = capability.substr(4);
+        std::ranges::transform(name, name.begin(), [](char letter) { return std::tolower(letter); });
+        capabilities += ",+" + name;
+    }
+    return capabilities;
+}
+
+/// Runs the command as systemd runs the helper's unit, as far as that can be done here: in mounts of its own, with all
+/// of / read-only (ProtectSystem=strict), a /home, /root and /tmp of its own (ProtectHome=, PrivateTmp=) and a /dev
+/// that holds only the harmless devices (PrivateDevices=), over a tree with applesmc in place of /sys that is
+/// read-only but for the unit's own ReadWritePaths= (ProtectKernelTunables=), with a /proc that shows no other user's
+/// processes and nothing but processes (ProtectProc=invisible, ProcSubset=pid), without a network (PrivateNetwork=),
+/// with the unit's umask, and as root with only the unit's capabilities, or those given in their place, and no way to
+/// gain others (CapabilityBoundingSet=, NoNewPrivileges=). Systemd binds each of the writable paths where its links
+/// lead, and so does mount.
+std::vector<std::string> confined(const FakeSystem& system, const Path& devices,
+                                  const std::vector<std::string>& command,
+                                  const std::string& capabilities = unitCapabilities()) {
+    std::string writable;
+    for (const std::string& path : unitSetting("ReadWritePaths")) {
+        const std::string place = path.starts_with('-') ? path.substr(1) : path;
+        writable += fmt::format("[ ! -e '{0}' ] || mount --bind '{0}' '{0}'; ", place);
+    }
+    const std::vector<std::string> umask = unitSetting("UMask");
     std::vector<std::string> arguments{
         "unshare",
         "--mount",
@@ -60,43 +95,78 @@ std::vector<std::string> confined(const FakeSystem& system, const std::string& c
         "private",
         "sh",
         "-ec",
-        fmt::format("mount --bind '{0}/sys' /sys; mount --bind {1} {1}; mount -o remount,bind,ro /sys; "
+        fmt::format("mount --bind '{0}/sys' /sys; {1}mount -o remount,bind,ro /sys; "
                     "mount -t proc -o hidepid=invisible,subset=pid proc /proc; "
-                    "exec setpriv --no-new-privs --inh-caps=-all --ambient-caps=-all --bounding-set=-all{2} \"$@\"",
-                    system.root().string(), smc, capabilities),
+                    "for device in null zero full random urandom; do "
+                    "touch '{2}'/$device; mount --bind /dev/$device '{2}'/$device; done; mount --bind '{2}' /dev; "
+                    "for private in /home /root /tmp /var/tmp; do mount -t tmpfs -o mode=0755 tmpfs $private; done; "
+                    "mount -o remount,bind,ro /; umask {3}; "
+                    "exec setpriv --no-new-privs --inh-caps=-all --ambient-caps=-all --bounding-set=-all{4} \"$@\"",
+                    system.root().string(), writable, devices.string(), umask.empty() ? "" : umask.front(),
+                    capabilities),
         "confined"};
     arguments.insert(arguments.end(), command.begin(), command.end());
     return arguments;
 }
+
+/// Where the kernel puts the SMC of an Intel Mac, and on a Mac with a T2 chip, where it is an ACPI device.
+const char* const platformDevice = "platform/applesmc.768";
+const char* const acpiDevice = "LNXSYSTM:00/LNXSYBUS:00/PNP0A08:00/device:1e/APP0001:00";
 
 class ConfinedHostHelper : public testing::Test {
 protected:
     void SetUp() override {
         if (::geteuid() != 0)
             GTEST_SKIP() << "Only root can make mounts of its own and start a client as another user";
-        Attributes smc{{"name", "applesmc"}, {"temp1_label", "TC0P"}, {"temp1_input", "48500"}};
-        addAppleSMCFans(smc);
-        device = system.addChip(0, "platform/applesmc.768", smc, FakeSystem::Layout::withDevice);
-        // Another user reaches the socket and runs the app, as an account that installed the helper does.
-        for (const Path& passage : {run.path(), apps.path()})
-            fs::permissions(passage, fs::perms(0711));
+        // Another user reaches the socket, as an account that installed the helper does, and keeps the app in a home
+        // that is theirs alone, written with a umask of 077.
+        fs::permissions(run.path(), fs::perms(0711));
+        fs::permissions(homes.path(), fs::perms(0711));
+        fs::create_directory(home);
+        fs::permissions(home, fs::perms(0700));
+        ASSERT_EQ(::chown(home.c_str(), user, user), 0);
     }
 
-    void startHelper(const std::string& capabilities) {
-        helper.emplace(confined(system, capabilities,
-                                {"systemd-socket-activate", "--seqpacket", "--listen", socket,
-                                 buildFolder() / "host/Kelvra.app/KelvraHelper"}),
-                       ChildProcess::Output::captured);
-        // Systemd's socket unit gives it to the user who installed the helper.
+    void addSMC(const char* place) {
+        Attributes smc{{"name", "applesmc"}, {"temp1_label", "TC0P"}, {"temp1_input", "48500"}};
+        addAppleSMCFans(smc);
+        device = system.addChip(0, place, smc, FakeSystem::Layout::withDevice);
+        if (place == acpiDevice) {
+            fs::create_directories(system.root() / "sys/bus/acpi/devices");
+            fs::create_directory_symlink(Path("../../../devices") / place,
+                                         system.root() / "sys/bus/acpi/devices/APP0001:00");
+        }
+    }
+
+    /// As systemd's socket unit does: it listens, gives the socket to the user who installed the helper, and starts the
+    /// helper on it.
+    void startHelper(const std::string& capabilities = unitCapabilities()) {
+        std::vector<std::string> arguments{"systemd-socket-activate", "--seqpacket", "--listen", socket};
+        std::ranges::copy(
+            confined(system, devices.path(), {buildFolder() / "host/Kelvra.app/KelvraHelper"}, capabilities),
+            std::back_inserter(arguments));
+        helper.emplace(arguments, ChildProcess::Output::captured);
         ASSERT_TRUE(eventually([&] { return fs::exists(socket); }));
         ASSERT_EQ(::chown(socket.c_str(), user, user), 0);
     }
 
-    /// A copy of the app, sealed as the build seals it, that the other user can run.
+    /// Ends it as systemd stops it, removing the socket (RemoveOnStop=), and gives its log.
+    std::string stopHelper() {
+        helper->sendSignal(SIGTERM);
+        const ChildProcess::Exit exit = helper->wait();
+        helper.reset();
+        fs::remove(socket);
+        EXPECT_EQ(exit.status, 0) << exit.errorOutput;
+        return exit.errorOutput;
+    }
+
+    /// A copy of the app, sealed as the build seals it, that belongs to the other user, who alone may read it.
     Path installApp(const std::string& name) const {
-        Path program = apps.write(name, readFile(KELVRA_TEST_CLIENT).value());
+        Path program = home / name;
+        writeAtomically(program, readFile(KELVRA_TEST_CLIENT).value());
         signExecutable(program, "brisko-app", SigningKey::load(KELVRA_SIGNING_KEY));
-        fs::permissions(program, fs::perms(0755));
+        fs::permissions(program, fs::perms(0700));
+        EXPECT_EQ(::chown(program.c_str(), user, user), 0);
         return program;
     }
 
@@ -107,8 +177,10 @@ protected:
     static constexpr uid_t user = 65534;
     const FakeSystem system;
     Path device;
-    const TemporaryFolder run;
-    const TemporaryFolder apps;
+    const TemporaryFolder run{"/run"};
+    const TemporaryFolder homes;
+    const TemporaryFolder devices;
+    const Path home = homes / "user";
     const Path socket = serviceSocketPath(run.path(), HelperConstants::machServiceName);
     std::optional<ChildProcess> helper;
 };
@@ -118,8 +190,11 @@ std::vector<std::string> asTheUser(std::vector<std::string> arguments) {
     return arguments;
 }
 
-TEST_F(ConfinedHostHelper, KeepsDrivingTheFansThroughAnUpdateOfTheRunningApp) {
-    startHelper(",+sys_ptrace");
+class ConfinedHostHelperOfEachMac : public ConfinedHostHelper, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ConfinedHostHelperOfEachMac, KeepsDrivingTheFansOfAnAppThatOnlyItsUserMayReadThroughAnUpdate) {
+    addSMC(GetParam());
+    startHelper();
     const Path app = installApp("Kelvra");
     const Pipe input;
     ChildProcess client(asTheUser({app, "drive", run.path(), "/bin/false"}), ChildProcess::Output::captured,
@@ -130,9 +205,11 @@ TEST_F(ConfinedHostHelper, KeepsDrivingTheFansThroughAnUpdateOfTheRunningApp) {
                client.isRunning() && fan(1, "manual") == "1" && fan(2, "manual") == "1";
     };
     input.send(1);
-    ASSERT_TRUE(drives(1)) << client.wait().errorOutput;
+    // The helper's log says why it refused the client, which may go on running.
+    ASSERT_TRUE(drives(1)) << stopHelper();
     const std::string status = readFile(fmt::format("/proc/{}/status", helper->pid())).value_or("");
-    EXPECT_THAT(status, testing::HasSubstr("CapEff:\t0000000000080000\n")) << "CAP_SYS_PTRACE alone";
+    EXPECT_THAT(status, testing::HasSubstr("CapEff:\t0000000000080004\n"))
+        << "CAP_SYS_PTRACE and CAP_DAC_READ_SEARCH alone";
 
     // As a package manager updates it: the new file takes the name, and the running one loses its last.
     fs::rename(installApp("Kelvra.new"), app);
@@ -141,29 +218,36 @@ TEST_F(ConfinedHostHelper, KeepsDrivingTheFansThroughAnUpdateOfTheRunningApp) {
         EXPECT_TRUE(drives(byte)) << static_cast<int>(byte);
     }
 
-    helper->sendSignal(SIGTERM);
-    const ChildProcess::Exit exit = helper->wait();
-    helper.reset();
-    EXPECT_EQ(exit.status, 0) << exit.errorOutput;
-    EXPECT_THAT(exit.errorOutput, testing::Not(testing::HasSubstr("Refused")));
-    EXPECT_THAT(exit.errorOutput, testing::Not(testing::HasSubstr("client disconnected")));
-    EXPECT_THAT(exit.errorOutput, testing::EndsWith("Fans returned to macOS (terminating)\n"));
+    const std::string output = stopHelper();
+    EXPECT_THAT(output, testing::Not(testing::HasSubstr("Refused")));
+    EXPECT_THAT(output, testing::Not(testing::HasSubstr("client disconnected")));
+    EXPECT_THAT(output, testing::EndsWith("Fans returned to macOS (terminating)\n"));
     EXPECT_EQ(fan(1, "manual") + fan(2, "manual"), "00");
 }
 
-TEST_F(ConfinedHostHelper, AdmitsNobodyOfAnotherUserWithoutTheCapabilityToTraceAndReturnFansStillWorks) {
-    startHelper("");
-    ChildProcess client(asTheUser({installApp("Kelvra"), "hold", run.path()}), ChildProcess::Output::captured);
-    ASSERT_TRUE(eventually([&] { return !client.isRunning(); }));
-    EXPECT_EQ(client.wait().errorOutput,
-              "The helper cannot read this program's file, so it cannot tell whether it is genuine");
-    EXPECT_EQ(fan(1, "manual"), "0");
+INSTANTIATE_TEST_SUITE_P(IntelAndT2, ConfinedHostHelperOfEachMac, testing::Values(platformDevice, acpiDevice));
+
+TEST_F(ConfinedHostHelper, SaysWhyItRefusesAnAppThatItMayNotOpenOrReadAndReturnFansStillWorks) {
+    addSMC(platformDevice);
+    // Without the first it may not open the link to the other user's file, and without the second not the file.
+    for (const char* const capabilities : {"", ",+sys_ptrace"}) {
+        startHelper(capabilities);
+        ChildProcess client(asTheUser({installApp("Kelvra"), "hold", run.path()}), ChildProcess::Output::captured);
+        ASSERT_TRUE(eventually([&] { return !client.isRunning(); }));
+        EXPECT_EQ(client.wait().errorOutput,
+                  "The helper cannot read this program's file, so it cannot tell whether it is genuine");
+        EXPECT_EQ(fan(1, "manual"), "0");
+        EXPECT_THAT(stopHelper(),
+                    testing::HasSubstr(fmt::format(
+                        "Refused process {}, whose program cannot be read: Permission denied\n", client.pid())))
+            << capabilities;
+    }
 
     // As systemd runs it once the helper has ended, under the same limits.
     for (const int number : {1, 2})
         writeAtomically(device / fmt::format("fan{}_manual", number), "1\n");
-    const Path returnFans = apps.write("return-fans", SetupTexts::returnFans);
-    const auto exit = ChildProcess::run(confined(system, ",+sys_ptrace", {"sh", returnFans}));
+    const Path returnFans = run.write("return-fans", SetupTexts::returnFans);
+    const auto exit = ChildProcess::run(confined(system, devices.path(), {"sh", returnFans}));
     EXPECT_EQ(exit.status, 0) << exit.errorOutput;
     EXPECT_EQ(fan(1, "manual") + fan(2, "manual"), "00");
 }
