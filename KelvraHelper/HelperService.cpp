@@ -11,7 +11,6 @@ namespace kelvra {
 namespace {
 
 constexpr Seconds watchdogInterval = 5s;
-constexpr std::string_view requestedReason = "requested";
 
 } // namespace
 
@@ -35,16 +34,17 @@ void HelperService::handleTerminationSignal() {
     queue_->runAndWait([this] {
         hasTerminated_ = true;
         watchdog_.cancel();
+        throttledLog_.tellAll(clock_.uptime());
         returnFansToSystem("terminating");
     });
 }
 
-void HelperService::clientConnected() {
+void HelperService::clientConnected(std::uint32_t) {
     queue_->post([this] { ++openConnections_; });
 }
 
-void HelperService::clientDisconnected() {
-    queue_->post([this] { connectionClosed(); });
+void HelperService::clientDisconnected(std::uint32_t user) {
+    queue_->post([this, user] { connectionClosed(user); });
 }
 
 void HelperService::clientRefused(const ClientRefusal& refusal) {
@@ -52,20 +52,23 @@ void HelperService::clientRefused(const ClientRefusal& refusal) {
                         clock_.uptime());
 }
 
-bool HelperService::handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) {
+bool HelperService::handle(const LinkMessage& request, std::uint32_t user, std::function<void(LinkMessage)> reply) {
     const auto decoded = decodeRequest(request);
     if (!decoded)
         return false;
     const auto replyFromQueue = [&](auto command) {
         queue_->post([command, reply = std::move(reply)] { reply(encodeCommandReply(command())); });
     };
-    std::visit(
-        Overloaded{[&](ProtocolVersionRequest) { reply(HelperConstants::protocolVersion); },
-                   [&](SetTargetRequest target) { replyFromQueue([this, target] { return applyTarget(target); }); },
-                   [&](RestoreSystemControlRequest) {
-                       replyFromQueue([this] { return returnFansToSystem(requestedReason); });
-                   }},
-        *decoded);
+    std::visit(Overloaded{[&](ProtocolVersionRequest) { reply(HelperConstants::protocolVersion); },
+                          [&](SetTargetRequest target) {
+                              replyFromQueue([this, target, user] { return applyTarget(target, user); });
+                          },
+                          [&](RestoreSystemControlRequest) {
+                              replyFromQueue([this, user] {
+                                  return returnFansToSystem("requested", HandBackCause::request, user);
+                              });
+                          }},
+               *decoded);
     return true;
 }
 
@@ -120,7 +123,7 @@ std::optional<HelperFailure> HelperService::ensureSession() {
     return std::nullopt;
 }
 
-CommandReply HelperService::applyTarget(const SetTargetRequest& target) {
+CommandReply HelperService::applyTarget(const SetTargetRequest& target, std::uint32_t user) {
     // A fan taken now would stay manual, with no watchdog left to give it back.
     if (hasTerminated_)
         return HelperFailure{HelperErrorCode::writeFailed, "The fan control helper is shutting down"};
@@ -130,45 +133,44 @@ CommandReply HelperService::applyTarget(const SetTargetRequest& target) {
         session_->setTarget(target.rpm, target.fanIndex, clock_.uptime());
         return std::nullopt;
     } catch (const SMCError& error) {
-        logRequest(LogLevel::error, "setTarget failed", fmt::format("setTarget failed: {}", error.what()));
+        logForClient(LogLevel::error, "setTarget failed", user, fmt::format("setTarget failed: {}", error.what()));
         return HelperFailure{HelperErrorCode::writeFailed, error.what()};
     }
 }
 
-CommandReply HelperService::returnFansToSystem(std::string_view reason) {
+CommandReply HelperService::returnFansToSystem(std::string_view reason, HandBackCause cause, std::uint32_t user) {
     if (auto failure = ensureSession())
         return failure;
-    // A client may ask for this as often as it likes; only the helper's own hand-backs and real ones are always told.
-    const bool isAsked = reason == requestedReason;
-    const bool wasControlling = session_->isControlling();
     try {
         session_->restore();
         const std::string line = fmt::format("Fans returned to macOS ({})", reason);
-        if (isAsked && !wasControlling)
-            logRequest(LogLevel::info, line, line);
-        else
+        if (cause == HandBackCause::helper)
             log_.info(line);
+        else
+            logForClient(LogLevel::info, line, user, line);
         return std::nullopt;
     } catch (const SMCError& error) {
-        const std::string line = fmt::format("Returning fans to macOS failed ({}): {}", reason, error.what());
-        if (isAsked)
-            logRequest(LogLevel::error, fmt::format("Returning fans to macOS failed ({})", reason), line);
+        const std::string kind = fmt::format("Returning fans to macOS failed ({})", reason);
+        const std::string line = fmt::format("{}: {}", kind, error.what());
+        // Fans left held when a client has gone are the helper's own concern, and rare, since a client cannot make
+        // the controller fail.
+        if (cause == HandBackCause::request)
+            logForClient(LogLevel::error, kind, user, line);
         else
             log_.error(line);
         return HelperFailure{HelperErrorCode::writeFailed, error.what()};
     }
 }
 
-void HelperService::logRequest(LogLevel level, const std::string& kind, std::string line) {
-    // Only the served user and root get as far as a request, and the link does not say which of them sent it.
-    throttledLog_.write(level, kind, std::nullopt, std::move(line), clock_.uptime());
+void HelperService::logForClient(LogLevel level, const std::string& kind, std::uint32_t user, std::string line) {
+    throttledLog_.write(level, kind, user, std::move(line), clock_.uptime());
 }
 
-void HelperService::connectionClosed() {
+void HelperService::connectionClosed(std::uint32_t user) {
     openConnections_ = std::max(0, openConnections_ - 1);
     // After the termination's hand-back, another try could only keep the helper from ending in time.
     if (openConnections_ == 0 && !hasTerminated_ && session_ && session_->isControlling())
-        returnFansToSystem("client disconnected");
+        returnFansToSystem("client disconnected", HandBackCause::departure, user);
 }
 
 } // namespace kelvra

@@ -4,8 +4,7 @@
 
 namespace kelvra {
 
-void ThrottledLog::write(LogLevel level, const std::string& kind, std::optional<std::uint32_t> user, std::string line,
-                         Instant now) {
+void ThrottledLog::write(LogLevel level, const std::string& kind, std::uint32_t user, std::string line, Instant now) {
     const std::scoped_lock lock(mutex_);
     const auto [entry, isFirst] = tallies_.try_emplace({kind, user}, Tally{now, level});
     Tally& tally = entry->second;
@@ -34,11 +33,18 @@ void ThrottledLog::tell(Instant now) {
     }
 }
 
+void ThrottledLog::tellAll(Instant now) {
+    const std::scoped_lock lock(mutex_);
+    for (auto& [key, tally] : tallies_) {
+        if (tally.unwritten > 0)
+            writeCount(key, tally, now);
+    }
+}
+
 void ThrottledLog::writeCount(const Key& key, Tally& tally, Instant now) const {
     const auto& [kind, user] = key;
-    log_.write(tally.level,
-               fmt::format("{} more like \"{}\"{} in the last {:.0f}s", tally.unwritten, kind,
-                           user ? fmt::format(" from user {}", *user) : "", (now - tally.written).count()));
+    log_.write(tally.level, fmt::format("{} more like \"{}\" from user {} in the last {:.0f}s", tally.unwritten, kind,
+                                        user, (now - tally.written).count()));
     tally = {now, tally.level};
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 
 namespace kelvra {
@@ -19,14 +18,15 @@ public:
 
     explicit ThrottledLog(const Logger& log) : log_(log) {}
 
-    /// `kind` is the same text for every line of its kind. Without a user, the kind's lines are counted together.
-    void write(LogLevel level, const std::string& kind, std::optional<std::uint32_t> user, std::string line,
-               Instant now);
+    /// `kind` is the same text for every line of its kind, and `user` the one that the system names for the client.
+    void write(LogLevel level, const std::string& kind, std::uint32_t user, std::string line, Instant now);
     /// Says how many more came of each kind whose minute is over. To be called every few seconds.
     void tell(Instant now);
+    /// Says how many more came of each kind since its last line, as before the log ends.
+    void tellAll(Instant now);
 
 private:
-    using Key = std::pair<std::string, std::optional<std::uint32_t>>;
+    using Key = std::pair<std::string, std::uint32_t>;
 
     struct Tally {
         /// When its last line was written.

@@ -56,7 +56,7 @@ public:
 struct ClientRefusal {
     /// The same text for every refusal of its kind.
     std::string kind;
-    /// The user that the system names for the client.
+    /// The user that the system named for the client when it connected, never one that the client claims.
     std::uint32_t user = 0;
     /// The whole story, naming the process.
     std::string description;
@@ -65,16 +65,18 @@ struct ClientRefusal {
 /// A daemon's end of the link.
 class ServiceListener {
 public:
-    /// Called on the listener's thread, which must not be kept waiting, and only for clients that were accepted.
+    /// Called on the listener's thread, which must not be kept waiting, and only for clients that were accepted. The
+    /// user is the one that the system named for the client when it connected, which the client cannot choose.
     class Delegate {
     public:
         virtual ~Delegate() = default;
-        virtual void clientConnected() = 0;
-        virtual void clientDisconnected() = 0;
+        virtual void clientConnected(std::uint32_t user) = 0;
+        virtual void clientDisconnected(std::uint32_t user) = 0;
         /// Called on any of the listener's threads, and as often as a client can connect.
         virtual void clientRefused(const ClientRefusal& refusal) = 0;
         /// `reply` may be called later, on any thread. False for a request that makes no sense, which drops the client.
-        [[nodiscard]] virtual bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) = 0;
+        [[nodiscard]] virtual bool handle(const LinkMessage& request, std::uint32_t user,
+                                          std::function<void(LinkMessage)> reply) = 0;
     };
 
     virtual ~ServiceListener() = default;

@@ -54,7 +54,9 @@ protected:
 
     void startHelper(const Path& program) {
         std::filesystem::remove(socketPath);
-        helper.emplace(std::vector{program.string()}, ChildProcess::Output::captured);
+        // Into a file, so that a log that grows without bound fails the test rather than fill a pipe and stall it.
+        helper.emplace(std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>\"$1\"", program, helperLog},
+                       ChildProcess::Output::captured);
         ASSERT_TRUE(eventually([&] { return static_cast<bool>(connectedSocket(socketPath)); }));
         connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
     }
@@ -64,8 +66,9 @@ protected:
         helper->sendSignal(SIGTERM);
         const ChildProcess::Exit exit = helper->wait();
         helper.reset();
-        EXPECT_EQ(exit.status, 0) << exit.errorOutput;
-        return exit.errorOutput;
+        std::string log = readFile(helperLog).value_or("");
+        EXPECT_EQ(exit.status, 0) << log;
+        return log;
     }
 
     /// "done", or why not.
@@ -117,6 +120,7 @@ protected:
     const Path helperProgram = DetachedHelper::bundle() / "KelvraHelper";
     const SigningKey buildKey = SigningKey::load(KELVRA_SIGNING_KEY);
     const TemporaryFolder copies;
+    const Path helperLog = copies / "helper.log";
     const Path folder = SimulatedMac::sharedFolder();
     const Path socketPath = serviceSocketPath(folder, HelperConstants::machServiceName);
     SystemClock clock;
@@ -472,7 +476,7 @@ std::vector<std::string> asAnotherUser(std::vector<std::string> arguments) {
     return arguments;
 }
 
-TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsAndFailedRequestsAndStillAdmitsTheApp) {
+TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsRequestsAndHandBacksAndStillAdmitsTheApp) {
     const std::string genuine = makeClient(Signing::genuine);
     const bool isRoot = ::geteuid() == 0;
     if (isRoot)
@@ -485,7 +489,10 @@ TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsAndFailedRequestsAndS
     } rows[] = {
         {"another user's connections", asAnotherUser({genuine, "knock", folder, "10000"}), true},
         {"unusable targets and hand-backs of nothing", {genuine, "fail", folder, "10000"}, false},
-        {"processes that become another user", {genuine, "turncoat", folder, "1000"}, true},
+        {"fans taken and handed back on request", {genuine, "juggle", folder, "10000"}, false},
+        {"visits that take a fan and leave it to be handed back", {genuine, "visit", folder, "1000"}, false},
+        // Each says that it is another user now, as a process can that has a user namespace with many.
+        {"processes that become other users", {genuine, "turncoat", folder, "1000"}, true},
         {"processes that start another program", {genuine, "stray", folder, "1000", makeClient(Signing::none)}, false},
     };
     const auto start = std::chrono::steady_clock::now();
@@ -498,8 +505,9 @@ TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsAndFailedRequestsAndS
     const auto took = std::chrono::steady_clock::now() - start;
     const std::string output = stopHelper();
 
-    // Its start and stop, a first line of each kind, and a hand-back of fans that it held. A slow run, as under a
-    // sanitizer, adds a count of each of the five kinds a minute, and the watchdog's hand-backs while rows take long.
+    // Its start and stop, a first line of each kind, and a count of each of the seven kinds at the stop. A slow run,
+    // as under a sanitizer, adds a count of each a minute, and the watchdog's hand-backs while rows take long.
+    constexpr int kinds = 7;
     std::ptrdiff_t counts = 0;
     std::ptrdiff_t watchdogs = 0;
     for (const auto line : std::views::split(output, '\n')) {
@@ -507,9 +515,10 @@ TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsAndFailedRequestsAndS
         counts += text.find(" more like ") != std::string_view::npos;
         watchdogs += text.find("Watchdog returned") != std::string_view::npos;
     }
-    EXPECT_LE(std::ranges::count(output, '\n') - counts - watchdogs, 10) << output;
-    EXPECT_LE(counts, 5 * (1 + took / 1min)) << output;
+    EXPECT_LE(std::ranges::count(output, '\n') - counts - watchdogs, 2 + kinds) << output;
+    EXPECT_LE(counts, kinds * (2 + took / 1min)) << output;
     EXPECT_LE(watchdogs, 1 + took / 20s) << output;
+    EXPECT_LE(output.size(), 4096 * (1 + took / 1min)) << output;
 }
 
 TEST_F(HelperProcess, AdmitsTheAppWhileFourLoopsOfAnotherAccountConnect) {
@@ -551,8 +560,9 @@ TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {
     helper.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, handBack + 1s);
     EXPECT_EQ(exit.status, 0);
-    EXPECT_THAT(exit.errorOutput, testing::ContainsRegex("Returning fans to macOS failed \\(terminating\\)[^\n]*\n$"));
-    EXPECT_THAT(exit.errorOutput, testing::Not(HasSubstr("(client disconnected)")));
+    const std::string log = readFile(helperLog).value_or("");
+    EXPECT_THAT(log, testing::ContainsRegex("Returning fans to macOS failed \\(terminating\\)[^\n]*\n$"));
+    EXPECT_THAT(log, testing::Not(HasSubstr("(client disconnected)")));
     EXPECT_EQ(manualFans(mac), 2);
 }
 

@@ -23,19 +23,21 @@ protected:
         EXPECT_THAT(log.takeMessages(), ElementsAre("Helper started; client requirement: never"));
     }
 
-    void submit(const HelperRequest& request) {
-        EXPECT_TRUE(service.handle(encodeRequest(request),
+    void submit(const HelperRequest& request, std::uint32_t user = owner) {
+        EXPECT_TRUE(service.handle(encodeRequest(request), user,
                                    [this](const LinkMessage& reply) { replies.push_back(decodeCommandReply(reply)); }));
     }
 
-    CommandReply call(const HelperRequest& request) {
+    CommandReply call(const HelperRequest& request, std::uint32_t user = owner) {
         replies.clear();
-        submit(request);
+        submit(request, user);
         clock.settle();
         return replies.at(0);
     }
 
     [[nodiscard]] bool holdsAFan() const { return manualFans(mac) > 0; }
+
+    static constexpr std::uint32_t owner = 501;
 
     ManualClock clock;
     RecordingLog log{clock};
@@ -93,16 +95,16 @@ TEST_F(HelperServiceTest, ANewHelperHandsBackWhatAKilledOneHadTaken) {
 
 TEST_F(HelperServiceTest, OnlyTheLastDisconnectWhileControllingHandsBack) {
     call(RestoreSystemControlRequest{});
-    service.clientConnected();
-    service.clientDisconnected();
-    service.clientConnected();
-    service.clientConnected();
+    service.clientConnected(owner);
+    service.clientDisconnected(owner);
+    service.clientConnected(owner);
+    service.clientConnected(0);
     call(SetTargetRequest{3000, 1});
-    service.clientDisconnected();
+    service.clientDisconnected(owner);
     clock.settle();
     EXPECT_TRUE(holdsAFan());
 
-    service.clientDisconnected();
+    service.clientDisconnected(0);
     clock.settle();
     EXPECT_FALSE(holdsAFan());
     EXPECT_THAT(log.takeMessages(),
@@ -152,23 +154,58 @@ TEST_F(HelperServiceTest, LogsTheFirstLineOfEachKindFromEachUserAndThenHowManyMo
     refuse("another user", 1001);
     EXPECT_THAT(log.takeMessages(), IsEmpty());
     clock.advance(1s);
-    EXPECT_THAT(log.takeMessages(), testing::UnorderedElementsAre(
-                                        R"-(10000 more like "Refused: another user" from user 1001 in the last 60s)-",
-                                        R"-(9999 more like "Refused: another user" from user 1002 in the last 60s)-",
-                                        R"-(9999 more like "Refused: another program" from user 1001 in the last 60s)-",
-                                        R"-(9999 more like "setTarget failed" in the last 60s)-",
-                                        R"-(9999 more like "Fans returned to macOS (requested)" in the last 60s)-"));
+    EXPECT_THAT(log.takeMessages(),
+                testing::UnorderedElementsAre(
+                    R"-(10000 more like "Refused: another user" from user 1001 in the last 60s)-",
+                    R"-(9999 more like "Refused: another user" from user 1002 in the last 60s)-",
+                    R"-(9999 more like "Refused: another program" from user 1001 in the last 60s)-",
+                    R"-(9999 more like "setTarget failed" from user 501 in the last 60s)-",
+                    R"-(9999 more like "Fans returned to macOS (requested)" from user 501 in the last 60s)-"));
 
-    // After a quiet minute, a line is written whole again; hand-backs of fans that it held always are.
+    // After a quiet minute, a line is written whole again, also for fans that it held, and each user has their own.
     clock.advance(2min);
     refuse("another user", 1001);
-    for (int round = 0; round < 3; ++round) {
-        call(SetTargetRequest{3000, 0});
-        call(RestoreSystemControlRequest{});
+    for (const std::uint32_t user : {owner, owner, owner, 0U}) {
+        call(SetTargetRequest{3000, 0}, user);
+        call(RestoreSystemControlRequest{}, user);
+        service.clientConnected(user);
+        call(SetTargetRequest{3000, 0}, user);
+        service.clientDisconnected(user);
+        clock.settle();
     }
+    EXPECT_FALSE(holdsAFan());
     EXPECT_THAT(log.takeMessages(),
                 ElementsAre("Refused another user of user 1001", "Fans returned to macOS (requested)",
-                            "Fans returned to macOS (requested)", "Fans returned to macOS (requested)"));
+                            "Fans returned to macOS (client disconnected)", "Fans returned to macOS (requested)",
+                            "Fans returned to macOS (client disconnected)"));
+
+    // What the last minute counted is told at the stop, before its hand-back.
+    clock.advance(30s);
+    service.handleTerminationSignal();
+    const std::vector<std::string> stop = log.takeMessages();
+    EXPECT_THAT(stop,
+                testing::UnorderedElementsAre(
+                    R"-(2 more like "Fans returned to macOS (requested)" from user 501 in the last 30s)-",
+                    R"-(2 more like "Fans returned to macOS (client disconnected)" from user 501 in the last 30s)-",
+                    "Fans returned to macOS (terminating)"));
+    EXPECT_EQ(stop.back(), "Fans returned to macOS (terminating)");
+}
+
+TEST_F(HelperServiceTest, AlwaysLogsWhatItDoesOfItsOwnAccord) {
+    for (int round = 0; round < 3; ++round) {
+        call(SetTargetRequest{3000, 0});
+        clock.advance(25s);
+    }
+    call(SetTargetRequest{3000, 0});
+    mac.set("fault=mode-switch");
+    service.clientConnected(owner);
+    service.clientDisconnected(owner);
+    clock.settle();
+    const std::string watchdog = "Watchdog returned the fans to macOS: no commands for 20s";
+    EXPECT_THAT(
+        log.takeMessages(),
+        ElementsAre(watchdog, watchdog, watchdog,
+                    "Returning fans to macOS failed (client disconnected): SMC did not apply the write to F0Md"));
 }
 
 } // namespace

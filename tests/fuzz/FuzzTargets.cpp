@@ -80,7 +80,7 @@ void readRequests(std::string_view bytes) {
 
     for (const std::string_view request : split(bytes, '\n')) {
         int replies = 0;
-        const bool isUnderstood = service.handle(LinkMessage(request), [&](const LinkMessage& reply) {
+        const bool isUnderstood = service.handle(LinkMessage(request), 501, [&](const LinkMessage& reply) {
             require(reply.size() <= Frame::longestMessage, "A reply fits into a frame");
             ++replies;
         });

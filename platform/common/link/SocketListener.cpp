@@ -108,8 +108,9 @@ private:
     }
 
     void drop(std::shared_ptr<Client>& client) {
-        std::exchange(client, nullptr)->hangUp();
-        delegate_.clientDisconnected();
+        const std::shared_ptr<Client> dropped = std::exchange(client, nullptr);
+        dropped->hangUp();
+        delegate_.clientDisconnected(dropped->peer.user);
     }
 
     bool serveRequest(const std::shared_ptr<Client>& client) {
@@ -160,9 +161,10 @@ private:
 
     bool carryOut(const std::shared_ptr<Client>& client, Frame request) {
         ++client->openRequests;
-        return delegate_.handle(request.message, [client, number = request.number](LinkMessage reply) {
-            client->reply({number, std::move(reply)});
-        });
+        return delegate_.handle(request.message, client->peer.user,
+                                [client, number = request.number](LinkMessage reply) {
+                                    client->reply({number, std::move(reply)});
+                                });
     }
 
     /// Advances each check of a file by a slice, so that a large program holds up no other client.
@@ -216,7 +218,7 @@ private:
             if (!hasRoomFor(peer) || !sendFrame(peer.socket.get(), Frame()))
                 continue;
             clients_.push_back(std::make_shared<Client>(std::move(peer), wakeup_));
-            delegate_.clientConnected();
+            delegate_.clientConnected(clients_.back()->peer.user);
         }
     }
 

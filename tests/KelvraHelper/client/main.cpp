@@ -12,7 +12,10 @@
 //     test-client drive-on SOCKET             goes on driving on the socket
 //     test-client knock FOLDER COUNT          connects and hangs up again, COUNT times; fails when it cannot
 //     test-client fail FOLDER COUNT           sends COUNT unusable targets and COUNT hand-backs of nothing
-//     test-client turncoat FOLDER COUNT       COUNT times, a child connects and speaks as user 65534; for root
+//     test-client juggle FOLDER COUNT         takes the first fan and asks to hand it back, COUNT times
+//     test-client visit FOLDER COUNT          connects, takes the first fan and hangs up, COUNT times
+//     test-client turncoat FOLDER COUNT       COUNT times, a child connects and speaks as another user each time, from
+//                                             60000 up; for root
 //     test-client stray FOLDER COUNT PROGRAM  COUNT times, a child connects and runs PROGRAM with `command`
 
 #include "helper-protocol/HelperConstants.h"
@@ -90,6 +93,12 @@ bool ask(int socket, double rpm, int fan) {
            receiveFrame(socket);
 }
 
+/// False once it is hung up on.
+bool handBack(int socket) {
+    return sendFrame(socket, {1, encodeRequest(RestoreSystemControlRequest{})}) && isReadable(socket, 60s) &&
+           receiveFrame(socket);
+}
+
 int command(int socket) {
     if (!ask(socket, 3000, 0)) {
         std::fputs("hung up", stderr);
@@ -135,8 +144,25 @@ int knock(const Path& folder, int count) {
 int fail(const Path& folder, int count) {
     const FileDescriptor socket = greetedSocket(folder);
     for (int round = 0; round < count; ++round) {
-        if (!ask(socket.get(), NAN, 0) || !sendFrame(socket.get(), {1, encodeRequest(RestoreSystemControlRequest{})}) ||
-            !isReadable(socket.get(), 60s) || !receiveFrame(socket.get()))
+        if (!ask(socket.get(), NAN, 0) || !handBack(socket.get()))
+            return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+int juggle(const Path& folder, int count) {
+    const FileDescriptor socket = greetedSocket(folder);
+    for (int round = 0; round < count; ++round) {
+        if (!ask(socket.get(), 3000, 0) || !handBack(socket.get()))
+            return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+int visit(const Path& folder, int count) {
+    for (int round = 0; round < count; ++round) {
+        const FileDescriptor socket = greetedSocket(folder);
+        if (!ask(socket.get(), 3000, 0))
             return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -154,11 +180,14 @@ void inChildren(int count, Child child) {
 }
 
 void turncoat(const Path& folder, int count) {
-    inChildren(count, [&] {
-        const FileDescriptor socket = greetedSocket(folder);
-        return socket && ::setresuid(65534, 65534, 65534) == 0 && !ask(socket.get(), 3000, 0) ? EXIT_SUCCESS
-                                                                                              : EXIT_FAILURE;
-    });
+    for (int round = 0; round < count; ++round) {
+        inChildren(1, [&] {
+            const FileDescriptor socket = greetedSocket(folder);
+            const uid_t user = 60000 + round;
+            return socket && ::setresuid(user, user, user) == 0 && !ask(socket.get(), 3000, 0) ? EXIT_SUCCESS
+                                                                                               : EXIT_FAILURE;
+        });
+    }
 }
 
 } // namespace
@@ -182,6 +211,10 @@ int main(int argc, char** argv) {
         return knock(argv[2], std::stoi(argv[3]));
     if (mode == "fail" && argc == 4)
         return fail(argv[2], std::stoi(argv[3]));
+    if (mode == "juggle" && argc == 4)
+        return juggle(argv[2], std::stoi(argv[3]));
+    if (mode == "visit" && argc == 4)
+        return visit(argv[2], std::stoi(argv[3]));
     if (mode == "turncoat" && argc == 4)
         turncoat(argv[2], std::stoi(argv[3]));
     if (mode == "stray" && argc == 5)

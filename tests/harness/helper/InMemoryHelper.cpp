@@ -8,6 +8,13 @@
 
 namespace kelvra {
 
+namespace {
+
+/// Whom the helper serves, as the system would name the app's user.
+constexpr std::uint32_t appUser = 501;
+
+} // namespace
+
 /// One run of the helper. It stands between the service and the clock to learn which queue is the service's.
 class InMemoryHelper::Process final : Clock {
 public:
@@ -58,7 +65,7 @@ public:
             return;
         }
         if (!std::exchange(isAttached_, true))
-            helper_.process_->service().clientConnected();
+            helper_.process_->service().clientConnected(appUser);
 
         const auto open = std::make_shared<Handler>(std::move(handler));
         std::erase_if(open_, [](const auto& earlier) { return !*earlier; });
@@ -95,7 +102,7 @@ private:
 
     void detach() {
         if (std::exchange(isAttached_, false) && helper_.process_)
-            helper_.afterHang([&helper = helper_] { helper.process_->service().clientDisconnected(); });
+            helper_.afterHang([&helper = helper_] { helper.process_->service().clientDisconnected(appUser); });
         for (const auto& open : std::exchange(open_, {}))
             answer(*open, LinkFailure{"The connection to the helper was lost"});
     }
@@ -194,7 +201,7 @@ void InMemoryHelper::deliver(const LinkMessage& request, std::function<void(Link
         if (otherVersion && request == encodeRequest(ProtocolVersionRequest()))
             reply(*otherVersion);
         else
-            EXPECT_TRUE(process_->service().handle(request, reply));
+            EXPECT_TRUE(process_->service().handle(request, appUser, reply));
     });
 }
 

@@ -173,7 +173,8 @@ TEST_F(HelperInstallation, InstallsUnitsThatSystemdAccepts) {
     const auto security = ChildProcess::run(
         {"systemd-analyze", "security", "--offline=yes", "--no-pager", units / "brisko-app.helper.service"});
     EXPECT_EQ(security.status, 0) << security.errorOutput;
-    // What a root program that writes only the SMC's files leaves open: it runs as root, may ptrace, and so on.
+    // What a root program that writes only the SMC's files leaves open: it runs as root, may ptrace and read any file,
+    // and so on.
     std::smatch exposure;
     ASSERT_TRUE(std::regex_search(security.output, exposure, std::regex("Overall exposure level for [^:]*: ([0-9.]+)")))
         << security.output;

@@ -22,7 +22,7 @@ struct FailureMessages : testing::Test {
 
     std::string refusal(HelperService& service) {
         CommandReply reply;
-        EXPECT_TRUE(service.handle(encodeRequest(SetTargetRequest{3000, 0}),
+        EXPECT_TRUE(service.handle(encodeRequest(SetTargetRequest{3000, 0}), 501,
                                    [&](const LinkMessage& message) { reply = decodeCommandReply(message); }));
         clock.settle();
         return reply.value_or(HelperFailure{}).message;

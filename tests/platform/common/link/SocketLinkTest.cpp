@@ -26,11 +26,11 @@ namespace {
 /// Echoes every request, but keeps back its reply to "hold".
 class EchoService final : public ServiceListener::Delegate {
 public:
-    void clientConnected() override { ++clients; }
-    void clientDisconnected() override { --clients; }
+    void clientConnected(std::uint32_t) override { ++clients; }
+    void clientDisconnected(std::uint32_t) override { --clients; }
     void clientRefused(const ClientRefusal&) override {}
 
-    bool handle(const LinkMessage& request, std::function<void(LinkMessage)> reply) override {
+    bool handle(const LinkMessage& request, std::uint32_t, std::function<void(LinkMessage)> reply) override {
         const std::scoped_lock lock(mutex_);
         ++requests;
         if (request == "hold")
