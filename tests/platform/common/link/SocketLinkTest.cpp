@@ -208,10 +208,12 @@ FileDescriptor socketBoundAt(const Path& path) {
 
 TEST_F(SocketLink, TakesWhomToServeOnlyFromASocketInAFolderThatNobodyElseCanWriteTo) {
     namespace fs = std::filesystem;
+    const bool isRoot = ::geteuid() == 0;
     const struct {
         const char* place;
         std::function<void(const Path& folder, const Path& socket)> change;
         bool isTrusted;
+        bool needsRoot = false;
     } rows[] = {
         {"as bound", {}, true},
         {"a link in its place, to the socket moved aside",
@@ -231,13 +233,12 @@ TEST_F(SocketLink, TakesWhomToServeOnlyFromASocketInAFolderThatNobodyElseCanWrit
         {"a folder that anybody can write to, though sticky",
          [](const Path& folder, const Path&) { fs::permissions(folder, fs::perms(01777)); }, false},
         {"a folder of another user",
-         [](const Path& folder, const Path&) {
-             ASSERT_EQ(::geteuid() != 0 || ::chown(folder.c_str(), 65534, 0) == 0, true);
-         },
-         ::geteuid() != 0},
+         [](const Path& folder, const Path&) { ASSERT_EQ(::chown(folder.c_str(), 65534, 0), 0); }, false, true},
     };
     int number = 0;
-    for (const auto& [place, change, isTrusted] : rows) {
+    for (const auto& [place, change, isTrusted, needsRoot] : rows) {
+        if (needsRoot && !isRoot)
+            continue;
         const Path folder = temporary / std::to_string(++number);
         fs::create_directory(folder);
         fs::permissions(folder, fs::perms(0755));
@@ -250,6 +251,8 @@ TEST_F(SocketLink, TakesWhomToServeOnlyFromASocketInAFolderThatNobodyElseCanWrit
         else
             EXPECT_THROW(std::ignore = listeningSocketOwner(socket.get()), std::runtime_error) << place;
     }
+    if (!isRoot)
+        GTEST_SKIP() << "Only root can give a folder to another user, so that row was left out";
 }
 
 TEST_F(SocketLink, ServesTheSocketsOwnerAndRootAndNobodyElse) {
