@@ -76,10 +76,18 @@ Window openPanel(const Window& item) {
     return awaitWindow(panel);
 }
 
+/// On a busy machine the key can come before the window manager has given the window the keyboard, and go elsewhere, so
+/// it is pressed again for as long as the window stays.
 void closeMainWindow() {
-    TrayDesktop::activate(awaitWindow(mainWindow));
-    TrayDesktop::press("alt+F4");
-    ASSERT_TRUE(eventually([] { return !TrayDesktop::window(mainWindow); }));
+    const Window window = awaitWindow(mainWindow);
+    const auto isClosed = [] { return !TrayDesktop::window(mainWindow); };
+    ASSERT_TRUE(eventually(
+        [&] {
+            TrayDesktop::activate(window);
+            TrayDesktop::press("alt+F4");
+            return eventually(isClosed, 5s);
+        },
+        60s));
 }
 
 /// The desktop comes first among the bases, so that it outlasts the app.
