@@ -212,9 +212,10 @@ TEST_F(Sampling, NothingAskedForBeforeASleepIsShownOrRecordedAfterIt) {
     while (devices.duringNextBatteryRead) {
         const std::size_t recorded = ticks();
         advance(1s);
-        if (!devices.duringNextBatteryRead)
+        if (!devices.duringNextBatteryRead) {
             EXPECT_EQ(ticks(), recorded + 1)
                 << "only the sample that the wake asks for, not the one that it cut through";
+        }
     }
     EXPECT_GE(model().liveSnapshot().askedAt, clock.uptime() - 1s);
 }
