@@ -104,6 +104,7 @@ SlowDriver::SlowDriver(Path source) : source_(std::move(source)) {
     std::array<char*, 1> arguments{const_cast<char*>("kelvra-slow-driver")};
     fuse_args args = FUSE_ARGS_INIT(static_cast<int>(arguments.size()), arguments.data());
     fuse_ = fuse_new(&args, &operations, sizeof operations, this);
+    fuse_opt_free_args(&args);
     if (!fuse_ || fuse_mount(fuse_, root().c_str()) != 0)
         throw std::runtime_error("Could not mount a file system of the test's own; it needs /dev/fuse and root");
     loop_ = std::thread([this] { fuse_loop_mt(fuse_, 0); });
@@ -120,6 +121,7 @@ SlowDriver::~SlowDriver() {
     ::umount2(root().c_str(), MNT_FORCE);
     loop_.join();
     ::umount2(root().c_str(), MNT_DETACH);
+    fuse_unmount(fuse_);
     fuse_destroy(fuse_);
 }
 
