@@ -91,8 +91,9 @@ std::optional<double> sensorCelsius(const HardwareSnapshot& snapshot) {
 
 QString silenceOf(const BatteryInfo& battery) {
     if (std::ranges::any_of(battery.parts, &BatteryPart::isResponding))
-        return localized("Not all of its batteries answer. Kelvra keeps asking, and shows their charge and health as "
-                         "soon as every one does.");
+        return localized(
+            "Not all of this Mac's batteries answer. Kelvra keeps asking, and shows their charge and health as "
+            "soon as every one does.");
     return localized("Kelvra keeps asking, and shows it here as soon as it answers.");
 }
 

@@ -88,9 +88,10 @@ TEST(BatteryContent, SaysWhyItHasNoFactsToShow) {
     const Unavailable noBattery{"battery.0percent", "No Battery", "This Mac runs on wall power."};
     const Unavailable silent{"hourglass", "Battery Not Responding",
                              "Kelvra keeps asking, and shows it here as soon as it answers."};
-    const Unavailable partlySilent{"hourglass", "Battery Not Responding",
-                                   "Not all of its batteries answer. Kelvra keeps asking, and shows their charge and "
-                                   "health as soon as every one does."};
+    const Unavailable partlySilent{
+        "hourglass", "Battery Not Responding",
+        "Not all of this Mac's batteries answer. Kelvra keeps asking, and shows their charge and "
+        "health as soon as every one does."};
     const std::pair<std::optional<BatteryInfo>, Unavailable> cases[] = {
         {std::nullopt, noBattery},
         {BatteryInfo{.isResponding = false, .isPluggedIn = true, .adapterWatts = 96}, silent},

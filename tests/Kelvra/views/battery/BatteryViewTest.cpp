@@ -96,7 +96,7 @@ TEST_F(BatteryPage, SaysWhatTheBatteryCannotTellAndThatItIsNotRespondingRatherTh
                                                                          {"CurrentCapacity", std::int64_t{98}},
                                                                          {"MaxCapacity", std::int64_t{100}}}},
                                              {"BAT1", PropertyDictionary{{"NotResponding", true}}}}}});
-    expectToShow("partly-responding", {"Battery Not Responding", "Not all of its batteries answer. Kelvra keeps "
+    expectToShow("partly-responding", {"Battery Not Responding", "Not all of this Mac's batteries answer. Kelvra keeps "
                                                                  "asking, and shows their charge and health as soon "
                                                                  "as every one does."});
     EXPECT_FALSE(shows(page, "98%"));

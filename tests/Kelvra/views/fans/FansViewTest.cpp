@@ -249,5 +249,21 @@ TEST_F(HelperSetupTest, ASilentHelperIsInstalledAgain) {
     EXPECT_FALSE(has("One-time setup to control fans"));
 }
 
+TEST_F(HelperSetupTest, AHelperThatRefusesThisCopySaysWhyUntilItServesIt) {
+    app.helper.refusal = "This program carries no seal, and the helper serves only a sealed one";
+    launchWithHelper(CoolingMode::automatic);
+    showPage();
+    app.advance(1s);
+    EXPECT_TRUE(has("The fan control helper refuses this copy of Kelvra"));
+    EXPECT_TRUE(has("This program carries no seal, and the helper serves only a sealed one."));
+    EXPECT_FALSE(has("The helper is registered but isn't responding.*"));
+    expectCleanLayout("refused");
+
+    app.helper.refusal.reset();
+    press("Try Again");
+    app.advance(1s);
+    EXPECT_FALSE(has("The fan control helper refuses this copy of Kelvra"));
+}
+
 } // namespace
 } // namespace kelvra
