@@ -19,9 +19,6 @@ constexpr std::string_view runtimeStatus = "power/runtime_status";
 // costs once a snapshot rather than once a channel.
 constexpr Seconds roundLifetime = 500ms;
 
-// A reading is current for one refresh interval, the time between two snapshots, and the longest interval is this.
-constexpr Seconds longestRefreshInterval = 5s;
-
 // Asking a drive for its temperature is a command that pulls it out of its deepest idle state. Its answer is current
 // for its rest and half as long again, so that a drive that is slow to answer goes on being shown while it answers the
 // next question.
@@ -135,8 +132,8 @@ bool HwmonChip::write(const std::string& attribute, std::int64_t value) {
 Instant HwmonChip::oldestCurrent(Instant now) const {
     if (kind_ == Kind::drive)
         return now - driveAgeLimit;
-    // What the round before asked is one interval old; the first round has only what it asks itself.
-    return latest_ ? std::max(latest_->time, now - longestRefreshInterval) : now;
+    // What the round before asked is one interval old.
+    return AttributeReader::oldestOfInterval(latest_ ? std::optional(latest_->time) : std::nullopt, now);
 }
 
 HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes, Instant oldest) {

@@ -4,14 +4,13 @@
 
 #include <fmt/core.h>
 
+#include <utility>
+
 namespace kelvra {
 
 namespace {
 
 constexpr double fairMarginMillidegrees = 5000;
-
-/// The longest time between two snapshots.
-constexpr Seconds longestRefreshInterval = 5s;
 
 } // namespace
 
@@ -20,8 +19,7 @@ ThermalState ThermalZones::state() const {
     if (!zones_)
         zones_ = zonesWithTrips();
     const Instant now = clock_.uptime();
-    const Instant oldest = lastCall_ ? std::max(*lastCall_, now - longestRefreshInterval) : now;
-    lastCall_ = now;
+    const Instant oldest = AttributeReader::oldestOfInterval(std::exchange(lastCall_, now), now);
 
     ThermalState worst = ThermalState::nominal;
     for (Zone& zone : *zones_) {
