@@ -1,17 +1,11 @@
 #include "platform/linux/AttributeReader.h"
 
+#include "platform/linux/ReadingAges.h"
 #include "support/Numbers.h"
 
 #include <algorithm>
 
 namespace kelvra {
-
-namespace {
-
-/// Less is the clocks' own unevenness rather than a sleep.
-constexpr Seconds shortestSleep = 10ms;
-
-} // namespace
 
 AttributeReader::AttributeReader(Path folder, const Clock& clock, std::chrono::milliseconds patience)
     : clock_(clock), patience_(patience), shared_(std::make_shared<Shared>(std::move(folder))) {}
@@ -93,7 +87,7 @@ bool AttributeReader::collect(const std::vector<std::string>& attributes, Instan
         if (!place)
             return false;
         const Value& value = shared_->values[*place];
-        if (value.stamp.time < oldest || timeAsleep - value.stamp.timeAsleep >= shortestSleep)
+        if (value.stamp.time < oldest || timeAsleep - value.stamp.timeAsleep >= readingAges::shortestSleep)
             return false;
         take(value);
     }

@@ -32,15 +32,6 @@ public:
     /// unnoticed.
     static constexpr std::chrono::milliseconds usualPatience{250};
 
-    /// The longest time between two snapshots.
-    static constexpr Seconds longestRefreshInterval = std::chrono::seconds(5);
-
-    /// The oldest time of asking at which a reading still counts for one refresh interval: the time of the call
-    /// before, but no longer ago than the longest interval. Without a call before, only what is asked now counts.
-    [[nodiscard]] static Instant oldestOfInterval(std::optional<Instant> previousCall, Instant now) {
-        return previousCall ? std::max(*previousCall, now - longestRefreshInterval) : now;
-    }
-
     AttributeReader(Path folder, const Clock& clock, std::chrono::milliseconds patience);
     /// Returns at once. A read that has not returned keeps its thread until it does, or until the process ends.
     ~AttributeReader();

@@ -1,5 +1,6 @@
 #include "platform/linux/BatteryRegistry.h"
 
+#include "platform/linux/ReadingAges.h"
 #include "support/Numbers.h"
 
 #include <cmath>
@@ -10,10 +11,6 @@ namespace {
 
 using Quantity = std::optional<double>;
 using Supply = SupplyList::Supply;
-
-/// A battery changes by a percent or so a minute, and a controller may take seconds a read, so what it answered within
-/// the minute still tells its state.
-constexpr Seconds batteryAgeLimit = 60s;
 
 Quantity scaled(Quantity quantity, double factor) {
     return quantity ? Quantity(*quantity * factor) : std::nullopt;
@@ -284,7 +281,7 @@ BatteryRegistry::BatteryRegistry(const Path& root, const Clock& clock)
                  "time_to_empty_avg",
                  "time_to_empty_now",
                  "input_power_limit"},
-                batteryAgeLimit) {}
+                readingAges::supplyAgeLimit) {}
 
 std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view serviceClass) {
     if (serviceClass != batteryServiceClass)

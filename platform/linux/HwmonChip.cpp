@@ -1,5 +1,6 @@
 #include "platform/linux/HwmonChip.h"
 
+#include "platform/linux/ReadingAges.h"
 #include "support/Numbers.h"
 #include "support/Text.h"
 
@@ -18,12 +19,6 @@ constexpr std::string_view runtimeStatus = "power/runtime_status";
 // Snapshots come a second apart or more, so each gets a round of its own, and handing the reads to the chip's thread
 // costs once a snapshot rather than once a channel.
 constexpr Seconds roundLifetime = 500ms;
-
-// Asking a drive for its temperature is a command that pulls it out of its deepest idle state. Its answer is current
-// for its rest and half as long again, so that a drive that is slow to answer goes on being shown while it answers the
-// next question.
-constexpr Seconds driveRest = 10s;
-constexpr Seconds driveAgeLimit = 15s;
 
 constexpr std::pair<std::string_view, Kind> kindsByNamePrefix[] = {
     {"applesmc", Kind::appleSMC},     {"coretemp", Kind::processor}, {"k10temp", Kind::processor},
@@ -106,7 +101,7 @@ std::optional<double> HwmonChip::number(const std::string& attribute) {
     const Instant now = clock_.uptime();
     if (!latest_ || now - latest_->time >= roundLifetime) {
         const Instant oldest = oldestCurrent(now);
-        if (!lastQuestion_ || kind_ != Kind::drive || now - *lastQuestion_ >= driveRest) {
+        if (!lastQuestion_ || kind_ != Kind::drive || now - *lastQuestion_ >= readingAges::driveRest) {
             if (!wantedAttributes_.empty())
                 reader_.ask(wantedAttributes_, now);
             lastQuestion_ = now;
@@ -131,9 +126,9 @@ bool HwmonChip::write(const std::string& attribute, std::int64_t value) {
 
 Instant HwmonChip::oldestCurrent(Instant now) const {
     if (kind_ == Kind::drive)
-        return now - driveAgeLimit;
+        return now - readingAges::driveAgeLimit;
     // What the round before asked is one interval old.
-    return AttributeReader::oldestOfInterval(latest_ ? std::optional(latest_->time) : std::nullopt, now);
+    return readingAges::oldestOfInterval(latest_ ? std::optional(latest_->time) : std::nullopt, now);
 }
 
 HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes, Instant oldest) {

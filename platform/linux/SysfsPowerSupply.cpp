@@ -2,6 +2,7 @@
 
 #include "platform/common/Polling.h"
 #include "platform/common/Wakeup.h"
+#include "platform/linux/ReadingAges.h"
 #include "platform/linux/SupplyList.h"
 
 #include <linux/netlink.h>
@@ -15,9 +16,6 @@ namespace {
 
 /// As long as the battery is kept, so that a supply that was held up is asked again by the time it is missed.
 constexpr Seconds heldUpRetry = 5s;
-
-/// As long as the battery's own answers count.
-constexpr Seconds supplyAgeLimit = 60s;
 
 /// Takes one event off the socket.
 bool receivesSupplyEvent(const FileDescriptor& events) {
@@ -37,7 +35,7 @@ std::optional<std::string> providingTypeOf(const SupplyList& supplies) {
 
 void readSupplies(const std::stop_token& stop, const Path& root, const Clock& clock, const FileDescriptor& events,
                   const std::function<void(std::optional<std::string>)>& found) {
-    SupplyList supplies(root, clock, {"present", "online", "status"}, supplyAgeLimit);
+    SupplyList supplies(root, clock, {"present", "online", "status"}, readingAges::supplyAgeLimit);
     const Wakeup stopped;
     const std::stop_callback endsTheWait(stop, [&] { stopped.raise(); });
     // One deadline, which the events of other devices, however many, do not put off.

@@ -1,5 +1,6 @@
 #include "platform/linux/ThermalZones.h"
 
+#include "platform/linux/ReadingAges.h"
 #include "support/Numbers.h"
 
 #include <fmt/core.h>
@@ -19,7 +20,7 @@ ThermalState ThermalZones::state() const {
     if (!zones_)
         zones_ = zonesWithTrips();
     const Instant now = clock_.uptime();
-    const Instant oldest = AttributeReader::oldestOfInterval(std::exchange(lastCall_, now), now);
+    const Instant oldest = readingAges::oldestOfInterval(std::exchange(lastCall_, now), now);
 
     ThermalState worst = ThermalState::nominal;
     for (Zone& zone : *zones_) {

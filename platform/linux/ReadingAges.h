@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <optional>
+
+/// How long each kind of reading counts, from the time at which it was asked for. Every reader of the kernel's devices
+/// takes its limits from here, so that each rule is stated once, with its reason.
+namespace kelvra::readingAges {
+
+using namespace std::chrono_literals;
+
+/// A difference in the time asleep of less than this is the clocks' own unevenness rather than a sleep. Nothing asked
+/// for before a sleep is given after it.
+inline constexpr Seconds shortestSleep = 10ms;
+
+/// The longest time between two snapshots.
+inline constexpr Seconds longestRefreshInterval = 5s;
+
+/// The oldest time of asking at which a temperature or a fan still counts for one refresh interval: the time of the
+/// call before, but no longer ago than the longest interval. Without a call before, only what is asked now counts.
+[[nodiscard]] inline Instant oldestOfInterval(std::optional<Instant> previousCall, Instant now) {
+    return previousCall ? std::max(*previousCall, now - longestRefreshInterval) : now;
+}
+
+/// Asking a drive for its temperature is a command that pulls it out of its deepest idle state, so a drive is asked
+/// only this often.
+inline constexpr Seconds driveRest = 10s;
+/// A drive's answer is current for its rest and half as long again, so that a drive that is slow to answer goes on
+/// being shown while it answers the next question.
+inline constexpr Seconds driveAgeLimit = 15s;
+
+/// A battery changes by a percent or so a minute, and a controller may take seconds a read, so what a power supply
+/// answered within the minute still tells its state.
+inline constexpr Seconds supplyAgeLimit = 60s;
+
+} // namespace kelvra::readingAges
