@@ -1,9 +1,13 @@
 #include "Kelvra/views/components/controls/Accessibility.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace kelvra {
 namespace {
@@ -85,15 +89,73 @@ private:
     [[nodiscard]] QString value() const { return widget()->property(valueProperty).toString(); }
 };
 
-QAccessibleInterface* makeElement(const QString&, QObject* object) {
-    const bool hasRole = object->isWidgetType() && object->property(roleProperty).isValid();
-    return hasRole ? new Element(static_cast<QWidget*>(object)) : nullptr;
+/// A scroll area as Qt presents it: its viewport, then the scroll bars and the corner that show. A screen reader asks
+/// for a child by the count that it read a moment before, and a scroll bar goes when the content comes to fit, so a
+/// child that is no longer there is answered with nothing. (Qt's own element reads past the end of its list.)
+class ScrollArea final : public QAccessibleWidget {
+public:
+    explicit ScrollArea(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
+
+    [[nodiscard]] int childCount() const override { return static_cast<int>(parts().size()); }
+
+    [[nodiscard]] QAccessibleInterface* child(int index) const override {
+        const QWidgetList shown = parts();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+        const QObject* const object = child ? child->object() : nullptr;
+        const QWidgetList shown = parts();
+        const auto found = std::ranges::find(shown, object);
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+    }
+
+    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
+        if (!area()->isVisible())
+            return nullptr;
+        for (QWidget* part : parts())
+            if (QRect(part->mapToGlobal(QPoint()), part->size()).contains(x, y))
+                return QAccessible::queryAccessibleInterface(part);
+        return nullptr;
+    }
+
+private:
+    [[nodiscard]] QAbstractScrollArea* area() const { return static_cast<QAbstractScrollArea*>(widget()); }
+
+    [[nodiscard]] QWidgetList parts() const {
+        QWidgetList shown;
+        if (QWidget* const viewport = area()->viewport())
+            shown.append(viewport);
+        // Each scroll bar sits in a container of its own, which is what Qt lists.
+        for (const QScrollBar* bar : {area()->horizontalScrollBar(), area()->verticalScrollBar()})
+            if (bar && bar->isVisible())
+                shown.append(bar->parentWidget());
+        if (QWidget* const corner = area()->cornerWidget(); corner && corner->isVisible())
+            shown.append(corner);
+        return shown;
+    }
+};
+
+/// Qt asks each factory about each class of the object, most derived first, so a view of items, which is a scroll area
+/// too, keeps Qt's element of its own class.
+QAccessibleInterface* makeElement(const QString& className, QObject* object) {
+    if (!object->isWidgetType())
+        return nullptr;
+    if (object->property(roleProperty).isValid())
+        return new Element(static_cast<QWidget*>(object));
+    if (className == QLatin1String("QScrollArea") || className == QLatin1String("QAbstractScrollArea"))
+        return new ScrollArea(static_cast<QAbstractScrollArea*>(object));
+    return nullptr;
 }
 
 } // namespace
 
-void setAccessibleRole(QWidget& widget, QAccessible::Role role) {
+void installAccessibleElements() {
     QAccessible::installFactory(makeElement); // Qt installs a factory only once.
+}
+
+void setAccessibleRole(QWidget& widget, QAccessible::Role role) {
+    installAccessibleElements();
     widget.setProperty(roleProperty, int{role});
 }
 

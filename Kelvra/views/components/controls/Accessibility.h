@@ -7,6 +7,9 @@
 
 namespace kelvra {
 
+/// Makes Qt take our elements for the widgets that have a role and for scroll areas. Each widget that needs them calls
+/// it, after the application exists, so that they are asked for before Qt's own.
+void installAccessibleElements();
 /// Makes the widget one element of that role, with no elements inside. Without a name of its own it reads out the
 /// names and texts of what it holds.
 void setAccessibleRole(QWidget& widget, QAccessible::Role role);

@@ -1,5 +1,6 @@
 #include "Kelvra/views/components/layout/ScrollView.h"
 
+#include "Kelvra/views/components/controls/Accessibility.h"
 #include "Kelvra/views/components/layout/Stack.h"
 
 #include <QEvent>
@@ -7,6 +8,7 @@
 namespace kelvra {
 
 ScrollView::ScrollView(QWidget* content) {
+    installAccessibleElements();
     setFrameShape(NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

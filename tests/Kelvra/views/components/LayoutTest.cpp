@@ -5,6 +5,7 @@
 #include "Kelvra/views/components/layout/ScrollView.h"
 #include "Kelvra/views/components/layout/Stack.h"
 #include "tests/harness/views/LayoutProblems.h"
+#include "tests/harness/views/ScreenReader.h"
 #include "tests/harness/views/TestTheme.h"
 #include "tests/harness/views/WindowDriver.h"
 
@@ -99,6 +100,27 @@ TEST_F(Layout, APageIsCentredAtItsMaximumWidthAndScrolls) {
     EXPECT_EQ(card->width(), 352);
     EXPECT_EQ(window.height(), 200);
     EXPECT_THAT(layoutProblems(window), IsEmpty());
+}
+
+TEST_F(Layout, AScreenReaderReadsAListThatGrowsAndShrinksUnderIt) {
+    Rows<Label> rows(column(0));
+    setContent(window, column(0, {new ScrollView(rows.container())}));
+    showWindow(window, QSize(300, 200));
+    ScreenReader reader(window);
+    // Each fall takes the scroll bar away, and the reader asks for it by the count that it read before.
+    for (const int count : {40, 2, 40, 0, 40, 1, 3}) {
+        SCOPED_TRACE(count);
+        QStringList names;
+        for (int number = 1; number <= count; ++number)
+            names.append(QString("Row %1").arg(number));
+        rows.show(names, &Label::setText);
+        reader.read(); // The rows that left are hidden, and still there until the loop deletes them.
+        flushEvents();
+        reader.read();
+        EXPECT_EQ(reader.names().contains("Row 3"), count >= 3);
+        EXPECT_EQ(reader.names().contains("Row 4"), count >= 4);
+        EXPECT_EQ(reader.answersPastTheEnd(), 0);
+    }
 }
 
 TEST_F(Layout, TheCheckFindsClippedAndOverlappingWidgets) {

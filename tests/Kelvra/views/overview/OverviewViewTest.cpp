@@ -5,6 +5,7 @@
 #include "tests/harness/app/TestApp.h"
 #include "tests/harness/views/LayoutProblems.h"
 #include "tests/harness/views/PageLayout.h"
+#include "tests/harness/views/ScreenReader.h"
 #include "tests/harness/views/TestTheme.h"
 #include "tests/harness/views/WindowDriver.h"
 
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 namespace kelvra {
 
@@ -164,6 +167,28 @@ TEST_F(OverviewPage, FollowsTheMacAndTheSettingsWithoutLosingItsPlace) {
     preferences().setShowsUnidentifiedSensors(true);
     EXPECT_NE(spokenName(link), identifiedOnly);
     EXPECT_EQ(spokenName(link), QString("All %1 sensors").arg(model().readings().size()));
+}
+
+TEST_F(OverviewPage, AScreenReaderReadsItWhileTheSensorsComeAndGo) {
+    // High enough that the page scrolls only while it has sensors to show.
+    open({defaultPageSize.width(), 820});
+    const QScrollBar* const bar = page->findChild<QScrollArea*>()->verticalScrollBar();
+    ScreenReader reader(*page);
+    std::set<bool> scrolled;
+    for (const std::string fault : {"sensors", "none", "sensors", "none"}) {
+        SCOPED_TRACE(fault);
+        mac.set("fault=" + fault);
+        for (int tick = 0; tick < 5; ++tick) {
+            pass(1s);
+            reader.read();
+            scrolled.insert(bar->isVisible());
+            EXPECT_EQ(reader.answersPastTheEnd(), 0);
+        }
+        const QString heard = reader.names().join('\n');
+        EXPECT_EQ(heard.contains("No sensors found"), fault == "sensors");
+        EXPECT_EQ(heard.contains("All 0 sensors"), fault == "sensors");
+    }
+    EXPECT_EQ(scrolled.size(), 2U) << "The scroll bar comes and goes with the sensors.";
 }
 
 TEST_F(OverviewPage, WatchesTheAppsWhileVisibleAndBlamesOneOnlyWhenItIsWarm) {
