@@ -107,8 +107,9 @@ TEST_F(Layout, AScreenReaderReadsAListThatGrowsAndShrinksUnderIt) {
     setContent(window, column(0, {new ScrollView(rows.container())}));
     showWindow(window, QSize(300, 200));
     ScreenReader reader(window);
-    // Each fall takes the scroll bar away, and the reader asks for it by the count that it read before.
-    for (const int count : {40, 2, 40, 0, 40, 1, 3}) {
+    // It reads the window before the first row comes, and each fall takes the scroll bar away, which the reader then
+    // asks for by the count that it read before.
+    for (const int count : {0, 40, 2, 40, 0, 40, 1, 3}) {
         SCOPED_TRACE(count);
         QStringList names;
         for (int number = 1; number <= count; ++number)
