@@ -2,6 +2,7 @@
 #include "platform/linux/BatteryRegistry.h"
 #include "platform/linux/HwmonChip.h"
 #include "platform/linux/SysfsPowerSupply.h"
+#include "platform/linux/ThermalZones.h"
 #include "support/Numbers.h"
 #include "support/SerialQueue.h"
 #include "tests/harness/Eventually.h"
@@ -9,6 +10,7 @@
 #include "tests/platform/linux/FakeSystem.h"
 #include "tests/platform/linux/SlowDriver.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <sys/socket.h>
@@ -266,6 +268,68 @@ TEST(SlowPowerSource, RetriesAHeldUpBatteryOnTimeThoughOtherDevicesSendEventsAll
     usb.request_stop();
     usb.join();
     mainQueue.runAndWait([&] { supply.reset(); });
+}
+
+/// Calls `read` once a round, as the monitor does at each refresh interval, with a driver whose every read takes a
+/// little longer than the reader waits, and answers each read before the next round. Each round is as far from the one
+/// before as the interval and the round itself. Returns how many rounds gave a value, counting only those that found
+/// the read before answered and asked afresh: a round that comes while the answer is still on its way asks nothing.
+int roundsGivingAValue(SlowDriver& driver, ManualClock& clock, Seconds interval, const std::function<bool()>& read) {
+    constexpr Seconds round = 300ms;
+    constexpr int rounds = 4;
+    const auto asksAfresh = [&](const std::function<bool()>& call, bool& isGiven) {
+        const int readsBefore = driver.heldReads();
+        isGiven = call();
+        return eventually([&] { return driver.heldReads() > readsBefore; }, 500ms);
+    };
+    bool isGiven = false;
+    bool askedBefore = asksAfresh(read, isGiven);
+    EXPECT_FALSE(isGiven) << "nothing has answered yet";
+    int given = 0;
+    for (int index = 0; index < rounds; ++index) {
+        driver.answer();
+        EXPECT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+        clock.advance(interval + round);
+        const bool asks = asksAfresh(read, isGiven);
+        if (askedBefore && asks) {
+            EXPECT_TRUE(isGiven) << "round " << index;
+            given += isGiven ? 1 : 0;
+        }
+        askedBefore = asks;
+    }
+    return given;
+}
+
+TEST(SlowHwmon, AReadingThatTakesLongerThanTheWaitIsShownAtEveryRefreshInterval) {
+    for (const Seconds interval : {1s, 2s, 5s}) {
+        SCOPED_TRACE(fmt::format("every {} s", interval.count()));
+        {
+            const FakeSystem system;
+            system.addChip(0, "platform/applesmc.768",
+                           {{"name", "applesmc"}, {"temp1_label", "TC0P"}, {"temp1_input", "48000"}},
+                           FakeSystem::Layout::withDevice);
+            SlowDriver driver(system.root());
+            driver.hold("sys/devices/platform/applesmc.768/temp1_input");
+            ManualClock clock;
+            const auto chips = HwmonChip::scan(driver.root(), clock);
+            ASSERT_EQ(chips.size(), 1);
+            EXPECT_GT(
+                roundsGivingAValue(driver, clock, interval, [&] { return chips.front()->input("temp1") == 48000; }), 0);
+        }
+        {
+            const FakeSystem system;
+            system.set("sys/class/thermal/thermal_zone0", {{"type", "acpitz"},
+                                                           {"temp", "96000"},
+                                                           {"trip_point_0_type", "passive"},
+                                                           {"trip_point_0_temp", "95000"}});
+            SlowDriver driver(system.root());
+            driver.hold("sys/class/thermal/thermal_zone0/temp");
+            ManualClock clock;
+            const ThermalZones zones(driver.root(), clock);
+            EXPECT_GT(
+                roundsGivingAValue(driver, clock, interval, [&] { return zones.state() == ThermalState::serious; }), 0);
+        }
+    }
 }
 
 TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep) {
