@@ -103,8 +103,8 @@ std::optional<double> HwmonChip::number(const std::string& attribute) {
     if (isAsleep())
         return std::nullopt;
     const Instant now = clock_.uptime();
-    std::erase_if(writes_,
-                  [&](const auto& write) { return now - write.second >= readingAges::longestGapBetweenSnapshots; });
+    std::erase_if(
+        writes_, [&](const auto& write) { return now - write.second.time >= readingAges::longestGapBetweenSnapshots; });
     if (!latest_ || now - latest_->time >= roundLifetime) {
         const Instant oldest = oldestCurrent(now);
         if (!lastQuestion_ || kind_ != Kind::drive || now - *lastQuestion_ >= readingAges::driveRest) {
@@ -128,7 +128,7 @@ bool HwmonChip::write(const std::string& attribute, std::int64_t value) {
     reader_.forget(attribute);
     if (latest_)
         latest_->values.erase(attribute);
-    writes_.insert_or_assign(attribute, clock_.uptime());
+    writes_.insert_or_assign(attribute, Write{.time = clock_.uptime()});
     return attributes_.write(attribute, value);
 }
 
@@ -141,7 +141,7 @@ Instant HwmonChip::oldestCurrent(Instant now) const {
 
 HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes, Instant oldest) {
     // What was written is read back before the writer goes on, which may take a slow driver longer than a round. So
-    // the reads of it are waited for as long as such a driver takes, and any answer since the write is current.
+    // the first read of it is waited for as long as such a driver takes, and any answer since the write is current.
     std::vector<std::string> quick;
     std::vector<std::string> written;
     for (const std::string& attribute : attributes)
@@ -155,12 +155,13 @@ HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes,
         take(quick,
              reader_.answerNumbers(quick, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience));
     for (const std::string& attribute : written) {
-        const Instant writtenAt = writes_.at(attribute);
-        const auto number =
-            reader_
-                .answerNumbers({attribute}, writtenAt, std::chrono::steady_clock::now() + readBackPatience,
-                               AttributeReader::Waiting::forEveryRead)
-                .front();
+        Write& write = writes_.at(attribute);
+        const auto patience = write.isAwaited ? std::chrono::milliseconds(0) : readBackPatience;
+        write.isAwaited = true;
+        const auto number = reader_
+                                .answerNumbers({attribute}, write.time, std::chrono::steady_clock::now() + patience,
+                                               AttributeReader::Waiting::forEveryRead)
+                                .front();
         if (number)
             writes_.erase(attribute);
         values.insert_or_assign(attribute, number);

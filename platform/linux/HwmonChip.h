@@ -81,8 +81,14 @@ private:
     std::optional<Round> latest_;
     /// When the driver was last asked for all the wanted attributes.
     std::optional<Instant> lastQuestion_;
-    /// When each attribute that has not been read back since was written.
-    std::map<std::string, Instant, std::less<>> writes_;
+    struct Write {
+        Instant time;
+        /// Whether a read of it has been waited for since.
+        bool isAwaited = false;
+    };
+
+    /// Each attribute that has not been read back since it was written.
+    std::map<std::string, Write, std::less<>> writes_;
 };
 
 } // namespace kelvra

@@ -1,6 +1,8 @@
+#include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "platform/common/SystemClock.h"
 #include "platform/linux/BatteryRegistry.h"
 #include "platform/linux/HwmonChip.h"
+#include "platform/linux/LinuxHardware.h"
 #include "platform/linux/SysfsPowerSupply.h"
 #include "platform/linux/ThermalZones.h"
 #include "support/Numbers.h"
@@ -402,6 +404,90 @@ TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep)
     driver.answer();
     ASSERT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
     EXPECT_EQ(chips.front()->input("temp1"), std::nullopt) << "it was asked for before the sleep";
+}
+
+/// An Intel Mac's SMC as applesmc lays it out, with its two fans, read by the monitor through a driver whose reads of
+/// one attribute answer only when the test says. The slow one is asked for in the same round as the others.
+struct SlowMac {
+    explicit SlowMac(const std::string& slowAttribute) {
+        Attributes smc{{"name", "applesmc"},    {"temp1_label", "TC0D"},  {"temp1_input", "55000"},
+                       {"temp2_label", "TC0P"}, {"temp2_input", "48000"}, {"temp3_label", "TCXC"},
+                       {"temp3_input", "57000"}};
+        addAppleSMCFans(smc);
+        system.addChip(0, "platform/applesmc.768", smc, FakeSystem::Layout::withDevice);
+        driver.hold(folder / slowAttribute);
+        monitor.emplace(hardware.interfaces(), clock);
+    }
+
+    /// Sets each quick temperature and fan to a value of its own for this round.
+    void change(int round) const {
+        system.set(folder, {{"temp1_input", std::to_string(60000 + round * 1000)},
+                            {"temp2_input", std::to_string(40000 + round * 1000)},
+                            {"fan2_input", std::to_string(3000 + round)}});
+    }
+
+    const Path folder = "sys/devices/platform/applesmc.768";
+    const FakeSystem system;
+    SlowDriver driver{system.root()};
+    ManualClock clock;
+    LinuxHardware hardware{driver.root(), clock};
+    std::optional<HardwareMonitor> monitor;
+};
+
+std::set<std::string> listedSensors(const HardwareSnapshot& snapshot) {
+    std::set<std::string> ids;
+    for (const SensorReading& reading : snapshot.readings)
+        ids.insert(reading.sensor.id);
+    for (const Sensor& sensor : snapshot.sensorsWithoutValue)
+        EXPECT_TRUE(ids.insert(sensor.id).second) << sensor.id << " is listed once";
+    return ids;
+}
+
+TEST(SlowSMC, EverySensorAndFanStaysListedAndTheQuickOnesAreAsFreshAsWithoutTheSlowOne) {
+    const struct {
+        const char* slow;
+        Seconds readingTime;
+    } attributes[] = {{"temp3_input", 1500ms}, {"temp3_input", 3s}, {"fan1_input", 400ms}, {"fan1_input", 3s}};
+    for (const auto& [slow, readingTime] : attributes) {
+        for (const Seconds interval : {1s, 2s, 5s}) {
+            SCOPED_TRACE(fmt::format("{} at {} s a read, every {} s", slow, readingTime.count(), interval.count()));
+            SlowMac mac(slow);
+            std::optional<Instant> asked;
+            bool hasAnswered = false;
+            for (int round = 0; round < 8; ++round) {
+                if (round > 0)
+                    mac.clock.advance(interval);
+                if (asked && mac.clock.uptime() - *asked >= readingTime) {
+                    mac.driver.answer();
+                    ASSERT_TRUE(eventually([&] { return mac.driver.waitingReads() == 0; }));
+                    asked.reset();
+                    hasAnswered = true;
+                }
+                mac.change(round);
+                const int readsBefore = mac.driver.heldReads();
+                const HardwareSnapshot snapshot = mac.monitor->snapshot(mac.clock.now());
+                if (!asked && eventually([&] { return mac.driver.heldReads() > readsBefore; }, 100ms))
+                    asked = mac.clock.uptime();
+                EXPECT_EQ(listedSensors(snapshot), (std::set<std::string>{"smc.TC0D", "smc.TC0P", "smc.TCXC"}))
+                    << "round " << round;
+                EXPECT_EQ(snapshot.reading("smc.TC0D").value_or(SensorReading{}).celsius, 60 + round);
+                EXPECT_EQ(snapshot.reading("smc.TC0P").value_or(SensorReading{}).celsius, 40 + round);
+                const bool isFanSlow = std::string_view(slow) == "fan1_input";
+                if (!isFanSlow && readingTime >= interval) {
+                    EXPECT_FALSE(snapshot.reading("smc.TCXC")) << "a reading that takes longer than the interval is "
+                                                                  "never current";
+                }
+                if (round == 0)
+                    continue;
+                // The first round held up what came after the slow one; from the second on, nothing does.
+                ASSERT_EQ(snapshot.fans.size(), 2) << "round " << round;
+                EXPECT_EQ(snapshot.fans.back().currentRPM, 3000 + round);
+                EXPECT_FALSE(snapshot.fans.back().isLate);
+                EXPECT_EQ(snapshot.fans.front().isLate, isFanSlow && (readingTime >= interval || !hasAnswered))
+                    << "round " << round;
+            }
+        }
+    }
 }
 
 } // namespace
