@@ -1,3 +1,4 @@
+#include "KelvraCore/insights/CSVLogger.h"
 #include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "platform/common/SystemClock.h"
 #include "platform/linux/BatteryRegistry.h"
@@ -7,8 +8,10 @@
 #include "platform/linux/ThermalZones.h"
 #include "support/Numbers.h"
 #include "support/SerialQueue.h"
+#include "support/Text.h"
 #include "tests/harness/Eventually.h"
 #include "tests/harness/ManualClock.h"
+#include "tests/harness/TemporaryFolder.h"
 #include "tests/platform/linux/FakeSystem.h"
 #include "tests/platform/linux/SlowDriver.h"
 
@@ -488,6 +491,63 @@ TEST(SlowSMC, EverySensorAndFanStaysListedAndTheQuickOnesAreAsFreshAsWithoutTheS
             }
         }
     }
+}
+
+TEST(SlowDrive, KeepsItsRowItsNameAndItsColumnWhileItIsLate) {
+    // An NVMe drive that takes three seconds a read, beside a SATA drive that answers at once.
+    const FakeSystem system;
+    system.addChip(0, "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0",
+                   {{"name", "drivetemp"}, {"temp1_input", "31000"}});
+    const Path nvme = system.addChip(1, "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
+                                     {{"name", "nvme"}, {"temp1_label", "Composite"}, {"temp1_input", "38850"}});
+    SlowDriver driver(system.root());
+    driver.hold(nvme.lexically_relative(system.root()) / "temp1_input");
+    ManualClock clock;
+    LinuxHardware hardware(driver.root(), clock);
+    HardwareMonitor monitor(hardware.interfaces(), clock);
+    const TemporaryFolder logs;
+    CSVLogger logger(logs.path());
+
+    std::optional<Instant> asked;
+    std::map<std::string, std::string> names;
+    int valuesOfTheSlowDrive = 0;
+    for (int second = 0; second <= 45; ++second) {
+        if (second > 0)
+            clock.advance(1s);
+        if (asked && clock.uptime() - *asked >= 3s) {
+            driver.answer();
+            ASSERT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+            asked.reset();
+        }
+        const int readsBefore = driver.heldReads();
+        const HardwareSnapshot snapshot = monitor.snapshot(clock.now());
+        if (!asked && eventually([&] { return driver.heldReads() > readsBefore; }, 100ms))
+            asked = clock.uptime();
+        logger.append(snapshot);
+
+        std::map<std::string, std::string> listed;
+        for (const SensorReading& reading : snapshot.readings)
+            listed.emplace(reading.sensor.id, reading.sensor.name);
+        for (const Sensor& sensor : snapshot.sensorsWithoutValue)
+            listed.emplace(sensor.id, sensor.name);
+        if (names.empty())
+            names = listed;
+        EXPECT_EQ(listed, names) << second << " s";
+        EXPECT_EQ(snapshot.reading("smc.TH00").value_or(SensorReading{}).celsius, 31) << second << " s";
+        valuesOfTheSlowDrive += snapshot.reading("smc.TH01") ? 1 : 0;
+    }
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_NE(names["smc.TH00"], names["smc.TH01"]);
+    EXPECT_GE(valuesOfTheSlowDrive, 30) << "it is shown from its first answer on";
+
+    std::vector<std::string> headers;
+    for (const auto& entry : std::filesystem::directory_iterator(logs.path())) {
+        const std::string log = readFile(entry.path()).value_or("");
+        for (const std::string_view line : split(log, '\n'))
+            if (line.starts_with("time"))
+                headers.emplace_back(line);
+    }
+    EXPECT_EQ(headers.size(), 1) << "the column of the late drive is there from the start";
 }
 
 } // namespace
