@@ -151,9 +151,6 @@ HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes,
         for (std::size_t index = 0; index < taken.size(); ++index)
             values.insert_or_assign(taken[index], numbers[index]);
     };
-    if (!quick.empty())
-        take(quick,
-             reader_.answerNumbers(quick, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience));
     for (const std::string& attribute : written) {
         Write& write = writes_.at(attribute);
         const auto patience = write.isAwaited ? std::chrono::milliseconds(0) : readBackPatience;
@@ -166,6 +163,10 @@ HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes,
             writes_.erase(attribute);
         values.insert_or_assign(attribute, number);
     }
+    // After those, which wait for every read that the question began.
+    if (!quick.empty())
+        take(quick,
+             reader_.answerNumbers(quick, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience));
     return values;
 }
 
