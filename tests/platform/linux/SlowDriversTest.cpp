@@ -281,7 +281,7 @@ TEST(SlowPowerSource, RetriesAHeldUpBatteryOnTimeThoughOtherDevicesSendEventsAll
 /// the read before answered and asked afresh: a round that comes while the answer is still on its way asks nothing.
 int roundsGivingAValue(SlowDriver& driver, ManualClock& clock, Seconds interval, const std::function<bool()>& read) {
     constexpr Seconds round = 300ms;
-    constexpr int rounds = 4;
+    constexpr int rounds = 6;
     const auto asksAfresh = [&](const std::function<bool()>& call, bool& isGiven) {
         const int readsBefore = driver.heldReads();
         isGiven = call();
@@ -294,6 +294,9 @@ int roundsGivingAValue(SlowDriver& driver, ManualClock& clock, Seconds interval,
     for (int index = 0; index < rounds; ++index) {
         driver.answer();
         EXPECT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+        // The driver counts a read as answered before the answer reaches the reader, which nothing tells; a moment
+        // later it mostly has, and a round that still finds it on its way is left out of the count.
+        std::this_thread::sleep_for(50ms);
         clock.advance(interval + round);
         const bool asks = asksAfresh(read, isGiven);
         if (askedBefore && asks) {
