@@ -42,15 +42,20 @@ int SMCFanControl::fanCount() const {
 
 std::optional<SMCFanReading> SMCFanControl::reading(int fan) const {
     const auto actual = smc_.number(fanKey(fan, "Ac"));
-    if (!actual || !std::isfinite(*actual))
+    if (actual ? !std::isfinite(*actual) : !smc_.contains(fanKey(fan, "Ac")))
         return std::nullopt;
+    const auto [minimum, maximum] = limits(fan);
     return SMCFanReading{.index = fan,
-                         .actualRPM = std::max(0.0, *actual),
-                         .minimumRPM = smc_.number(fanKey(fan, "Mn")),
-                         .maximumRPM = smc_.number(fanKey(fan, "Mx")),
+                         .actualRPM = actual ? std::optional(std::max(0.0, *actual)) : std::nullopt,
+                         .minimumRPM = minimum,
+                         .maximumRPM = maximum,
                          .targetRPM = smc_.number(fanKey(fan, "Tg")),
                          .isManual = isManual(fan),
                          .isReadOnly = !smc_.contains(fanKey(fan, "Tg"))};
+}
+
+std::pair<std::optional<double>, std::optional<double>> SMCFanControl::limits(int fan) const {
+    return {smc_.number(fanKey(fan, "Mn")), smc_.number(fanKey(fan, "Mx"))};
 }
 
 std::vector<SMCFanReading> SMCFanControl::readings() const {
@@ -64,9 +69,15 @@ std::vector<SMCFanReading> SMCFanControl::readings() const {
 }
 
 bool SMCFanControl::isManual(int fan) const {
-    if (const auto key = modeKey(fan))
-        if (const auto mode = smc_.number(*key))
+    if (const auto key = modeKey(fan)) {
+        if (const auto mode = smc_.number(*key)) {
+            knownModes_.insert_or_assign(fan, *mode == 1 ? FanMode::manual : FanMode::automatic);
             return *mode == 1;
+        }
+        // Slow to read rather than missing: the mode is as it was last read or set.
+        if (const auto known = knownModes_.find(fan); known != knownModes_.end())
+            return known->second == FanMode::manual;
+    }
     return (legacyManualMask().value_or(0) >> fan & 1U) != 0;
 }
 
@@ -75,9 +86,10 @@ bool SMCFanControl::isTestSwitchOn() const {
 }
 
 void SMCFanControl::setMode(FanMode mode, int fan) {
-    if (const auto key = modeKey(fan))
+    if (const auto key = modeKey(fan)) {
         switchMode(*key, mode);
-    else if (smc_.contains(legacyMaskKey))
+        knownModes_.insert_or_assign(fan, mode);
+    } else if (smc_.contains(legacyMaskKey))
         setLegacyMode(mode, fan);
     else
         throw SMCError::keyNotFound(fanKey(fan, "Md").name());
@@ -86,14 +98,14 @@ void SMCFanControl::setMode(FanMode mode, int fan) {
 void SMCFanControl::setTarget(double rpm, int fan) {
     if (!std::isfinite(rpm))
         throw SMCError::invalidFanData(fmt::format("target {} rpm", shortestDecimal(rpm)));
-    const auto current = reading(fan);
-    if (!current)
+    // Neither the fan's speed nor its target is needed to set it, and either may be slow to read.
+    if (!smc_.contains(fanKey(fan, "Ac")))
         throw SMCError::keyNotFound(fanKey(fan, "Ac").name());
-    const auto limits = current->validLimits();
+    const auto [minimum, maximum] = limits(fan);
+    const auto limits = SMCFanReading{.minimumRPM = minimum, .maximumRPM = maximum}.validLimits();
     if (!limits)
-        throw SMCError::invalidFanData(
-            fmt::format("fan {} limits {}–{}", fan, limitText(current->minimumRPM), limitText(current->maximumRPM)));
-    if (!current->isManual)
+        throw SMCError::invalidFanData(fmt::format("fan {} limits {}–{}", fan, limitText(minimum), limitText(maximum)));
+    if (!isManual(fan))
         setMode(FanMode::manual, fan);
     smc_.write(fanKey(fan, "Tg"), clamped(rpm, *limits));
 }
@@ -136,22 +148,30 @@ void SMCFanControl::switchMode(SMCKey key, FanMode mode) {
     const bool hasTestSwitch = smc_.contains(testSwitchKey);
     if (hasTestSwitch && mode == FanMode::manual)
         smc_.write(testSwitchKey, 1);
-    writeUntilReadBack(key, mode == FanMode::manual ? 1 : 0);
-    if (hasTestSwitch && mode == FanMode::automatic && !isAnyFanManual())
+    // A fan that reads as automatic already needs no hand-back, however often one is asked for.
+    if (mode == FanMode::manual || smc_.number(key) != 0)
+        writeUntilReadBack(key, mode == FanMode::manual ? 1 : 0);
+    if (hasTestSwitch && mode == FanMode::automatic && !isAnyFanManual() && smc_.number(testSwitchKey) != 0)
         smc_.write(testSwitchKey, 0);
 }
 
 void SMCFanControl::writeUntilReadBack(SMCKey key, double value) {
+    bool isWriteDue = true;
     for (int attempt = 0; attempt < modeSwitchAttempts_; ++attempt) {
         if (attempt > 0 && modeSwitchInterval_ > 0s)
             clock_.pause(modeSwitchInterval_);
-        try {
-            smc_.write(key, value);
-        } catch (const SMCError&) {
-            // The firmware may refuse for a while before it lets go of a fan. Only the read-back counts.
+        if (isWriteDue) {
+            try {
+                smc_.write(key, value);
+            } catch (const SMCError&) {
+                // The firmware may refuse for a while before it lets go of a fan. Only the read-back counts.
+            }
         }
-        if (smc_.number(key) == value)
+        const auto readBack = smc_.number(key);
+        if (readBack == value)
             return;
+        // A read-back that is slow to come is no refusal: only one that reads otherwise asks for the write again.
+        isWriteDue = readBack.has_value();
     }
     throw SMCError::writeNotApplied(key.name());
 }

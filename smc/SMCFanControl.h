@@ -4,6 +4,7 @@
 #include "smc/SMCFanReading.h"
 #include "smc/SMCKeyAccess.h"
 
+#include <map>
 #include <vector>
 
 namespace kelvra {
@@ -20,7 +21,8 @@ public:
     SMCFanControl(SMCKeyAccess& smc, Clock& clock, int modeSwitchAttempts = 20, Seconds modeSwitchInterval = 50ms);
 
     [[nodiscard]] int fanCount() const;
-    /// Empty when the fan's speed cannot be read.
+    /// Empty when the controller has no key for the fan's speed, or its speed is no number. A speed, limit or mode that
+    /// is slow to read does not make the fan missing.
     [[nodiscard]] std::optional<SMCFanReading> reading(int fan) const;
     [[nodiscard]] std::vector<SMCFanReading> readings() const;
     [[nodiscard]] bool isManual(int fan) const;
@@ -35,6 +37,8 @@ public:
 
 private:
     [[nodiscard]] std::optional<SMCKey> modeKey(int fan) const;
+    /// The minimum and the maximum, either empty where unknown.
+    [[nodiscard]] std::pair<std::optional<double>, std::optional<double>> limits(int fan) const;
     [[nodiscard]] std::optional<unsigned> legacyManualMask() const;
     [[nodiscard]] bool isAnyFanManual() const;
     void switchMode(SMCKey key, FanMode mode);
@@ -45,6 +49,8 @@ private:
     Clock& clock_;
     int modeSwitchAttempts_;
     Seconds modeSwitchInterval_;
+    /// What each fan's mode was last read or set as, for while the controller is slow to give it.
+    mutable std::map<int, FanMode> knownModes_;
 };
 
 } // namespace kelvra

@@ -8,7 +8,8 @@ namespace kelvra {
 
 struct SMCFanReading {
     int index = 0;
-    double actualRPM = 0;
+    /// Empty while the controller is slow to give it.
+    std::optional<double> actualRPM;
     std::optional<double> minimumRPM;
     std::optional<double> maximumRPM;
     std::optional<double> targetRPM;

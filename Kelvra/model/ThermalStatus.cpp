@@ -32,9 +32,12 @@ ThermalStatus ThermalStatus::checking(ThermalState state) {
 
 ThermalStatus ThermalStatus::of(const HardwareSnapshot& snapshot, ThermalState state) {
     const QString pressure = pressureWord(state);
-    if (snapshot.readings.empty())
+    if (snapshot.readings.empty() && snapshot.sensorsWithoutValue.empty())
         return {TemperatureLevel::cool, localized("No sensors found"),
                 localized("Kelvra can't read this Mac's sensors. In a virtual machine, that's expected."), pressure};
+    // The sensors are there, and only slow to answer.
+    if (snapshot.readings.empty())
+        return checking(state);
 
     const TemperatureLevel level = snapshot.worstLevel();
     if (isThrottling(state))

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace kelvra {
 
@@ -76,13 +77,19 @@ void CSVLogger::append(const HardwareSnapshot& snapshot) {
 
     std::vector<std::string> columns{"time"};
     std::vector<std::string> row{iso8601Text(snapshot.date)};
-    for (const SensorReading* reading : sortedBy(snapshot.readings, sensorID)) {
+    // A sensor without a value just now keeps its column, with an empty cell, so that a slow one does not start a new
+    // header at every turn.
+    std::vector<SensorReading> listed = snapshot.readings;
+    for (const Sensor& sensor : snapshot.sensorsWithoutValue)
+        listed.push_back({.sensor = sensor, .celsius = std::numeric_limits<double>::quiet_NaN()});
+    for (const SensorReading* reading : sortedBy(listed, sensorID)) {
         columns.push_back(reading->sensor.name + " (°C)");
-        row.push_back(fmt::format("{:.1f}", reading->celsius));
+        row.push_back(std::isfinite(reading->celsius) ? fmt::format("{:.1f}", reading->celsius) : "");
     }
     for (const FanStatus* fan : sortedBy(snapshot.fans, &FanStatus::index)) {
         columns.push_back(fan->name + " (rpm)");
-        row.push_back(std::isfinite(fan->currentRPM) ? std::to_string(roundedToInteger(fan->currentRPM)) : "");
+        row.push_back(std::isfinite(fan->currentRPM) && !fan->isLate ? std::to_string(roundedToInteger(fan->currentRPM))
+                                                                     : "");
     }
 
     if (columns != file_->columns) {

@@ -17,6 +17,9 @@ struct FanStatus {
     bool hasKnownLimits = false;
     /// Shown, but never driven: its driver offers no way to set its speed.
     bool isReadOnly = false;
+    /// Its speed was not read in time for this snapshot, as with a driver that is slow to answer: what is given is what
+    /// it was last read as.
+    bool isLate = false;
 
     /// "Fan" for the only one, else "Fan 1", "Fan 2" and so on.
     [[nodiscard]] static std::string nameForIndex(int index, int count);

@@ -16,17 +16,20 @@ std::unique_ptr<SMCConnection> tryToConnect(SMCService& service) {
     }
 }
 
-FanStatus fanStatus(const SMCFanReading& reading, int fanCount) {
+/// A speed that is slow to come is given as it was last read, if it ever was.
+FanStatus fanStatus(const SMCFanReading& reading, std::optional<double> lastRPM, int fanCount) {
     const auto limits = reading.validLimits();
+    const double rpm = reading.actualRPM.value_or(lastRPM.value_or(0));
     return {.index = reading.index,
             .name = FanStatus::nameForIndex(reading.index, fanCount),
-            .currentRPM = reading.actualRPM,
+            .currentRPM = rpm,
             .minimumRPM = limits ? limits->lower : 0,
-            .maximumRPM = limits ? limits->upper : reading.actualRPM,
+            .maximumRPM = limits ? limits->upper : rpm,
             .targetRPM = reading.targetRPM,
             .isManual = reading.isManual,
             .hasKnownLimits = limits.has_value(),
-            .isReadOnly = reading.isReadOnly};
+            .isReadOnly = reading.isReadOnly,
+            .isLate = !reading.actualRPM};
 }
 
 } // namespace
@@ -44,12 +47,21 @@ HardwareSnapshot HardwareMonitor::snapshot(Date date) {
     // A device that was asleep at the last search, such as a second GPU, only shows its sensors once it wakes.
     if (!sensors_ || sensorProvider_.hasWokenSensors())
         discover();
+    std::vector<SensorReading> readings = sensorProvider_.read(*sensors_);
+    std::vector<Sensor> sensorsWithoutValue;
+    for (auto reading = readings.begin(); const Sensor& sensor : *sensors_) {
+        if (reading != readings.end() && reading->sensor.id == sensor.id)
+            ++reading;
+        else
+            sensorsWithoutValue.push_back(sensor);
+    }
     return {.date = date,
             .askedAt = askedAt,
-            .readings = sensorProvider_.read(*sensors_),
+            .readings = std::move(readings),
             .fans = readFans(),
             .battery = readBattery(),
-            .systemPower = readSystemPower()};
+            .systemPower = readSystemPower(),
+            .sensorsWithoutValue = std::move(sensorsWithoutValue)};
 }
 
 const std::vector<Sensor>& HardwareMonitor::discover() {
@@ -63,8 +75,13 @@ std::vector<FanStatus> HardwareMonitor::readFans() {
         const std::vector<SMCFanReading> readings = fanControl_->readings();
         std::vector<FanStatus> fans;
         fans.reserve(readings.size());
-        for (const SMCFanReading& reading : readings)
-            fans.push_back(fanStatus(reading, static_cast<int>(readings.size())));
+        for (const SMCFanReading& reading : readings) {
+            if (reading.actualRPM)
+                lastRPMs_.insert_or_assign(reading.index, *reading.actualRPM);
+            const auto last = lastRPMs_.find(reading.index);
+            fans.push_back(fanStatus(reading, last == lastRPMs_.end() ? std::nullopt : std::optional(last->second),
+                                     static_cast<int>(readings.size())));
+        }
         return fans;
     } catch (const SMCError&) {
         return {};

@@ -7,8 +7,9 @@
 
 namespace kelvra {
 
-/// Reads the machine and never writes to it. Nothing here fails: what cannot be read is missing from the result. For
-/// one thread at a time, which it keeps waiting for the hardware.
+/// Reads the machine and never writes to it. Nothing here fails: what cannot be read just now is without a value in the
+/// result, or missing where the device does not list it. For one thread at a time, which it keeps waiting for the
+/// hardware.
 class HardwareMonitor final {
 public:
     HardwareMonitor(Hardware hardware, Clock& clock);
@@ -46,6 +47,8 @@ private:
     CompositeSensorProvider sensorProvider_;
     std::optional<SMCFanControl> fanControl_;
     std::optional<std::vector<Sensor>> sensors_;
+    /// Each fan's speed as it was last read, by index.
+    std::map<int, double> lastRPMs_;
     std::optional<BatterySample> battery_;
 };
 

@@ -60,6 +60,14 @@ std::vector<CategorySummary> HardwareSnapshot::summaries(UnidentifiedSensors uni
     return summaries;
 }
 
+int HardwareSnapshot::sensorCount(UnidentifiedSensors unidentified) const {
+    const auto isCounted = [&](const Sensor& sensor) {
+        return sensor.isIdentified || unidentified == UnidentifiedSensors::included;
+    };
+    return static_cast<int>(std::ranges::count_if(readings, isCounted, &SensorReading::sensor) +
+                            std::ranges::count_if(sensorsWithoutValue, isCounted));
+}
+
 TemperatureLevel HardwareSnapshot::worstLevel() const {
     auto worst = TemperatureLevel::cool;
     for (const SensorReading& reading : readings)

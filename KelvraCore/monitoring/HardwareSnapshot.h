@@ -17,13 +17,17 @@ struct HardwareSnapshot {
     Date date = distantPast;
     /// When the monitor began to ask the hardware for it, on the clock's uptime.
     Instant askedAt;
-    /// The SMC's by key, then the HID services' by id. A sensor without a plausible value is missing.
+    /// The SMC's by key, then the HID services' by id. A sensor without a plausible value is among
+    /// `sensorsWithoutValue` instead.
     std::vector<SensorReading> readings;
     /// By index.
     std::vector<FanStatus> fans;
     std::optional<BatteryInfo> battery;
     /// In watts.
     std::optional<double> systemPower;
+    /// The sensors that the devices list but that gave no plausible value in time for this snapshot, as a driver that
+    /// is slow to answer does: still there, only without a value just now. By id.
+    std::vector<Sensor> sensorsWithoutValue;
 
     /// Among the identified sensors, of all categories or of the given ones. The first of several equals wins.
     [[nodiscard]] std::optional<SensorReading> hottest() const;
@@ -33,6 +37,8 @@ struct HardwareSnapshot {
     [[nodiscard]] std::vector<CategorySummary> summaries(UnidentifiedSensors unidentified) const;
     /// Among the identified sensors of the safety-relevant categories.
     [[nodiscard]] TemperatureLevel worstLevel() const;
+    /// Those with a value and those without, of all categories.
+    [[nodiscard]] int sensorCount(UnidentifiedSensors unidentified) const;
 };
 
 } // namespace kelvra

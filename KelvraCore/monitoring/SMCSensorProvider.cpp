@@ -46,10 +46,12 @@ std::vector<Sensor> SMCSensorProvider::discover() {
         const std::string name = key.name();
         if (!name.starts_with('T') || !hasTemperatureType(smc_, key))
             continue;
+        // A key that gives no value just now belongs to a device that is slow to answer or asleep: it is listed,
+        // without a value until it answers. One that answers with what no sensor reads is not a sensor.
         const auto celsius = smc_.number(key);
         if (!celsius)
             unanswered_.push_back(key);
-        if (!isPlausible(celsius))
+        else if (!isPlausible(celsius))
             continue;
         const auto [category, nameTemplate, isIdentified] = SensorCatalog::classifySMCKey(name);
         sensors.push_back({.id = "smc." + name,

@@ -13,7 +13,8 @@ class SMCSensorProvider final {
 public:
     explicit SMCSensorProvider(SMCConnection& smc) : smc_(smc) {}
 
-    /// The temperature keys that read plausibly just now, in key order. Visits every key, so it is slow.
+    /// The temperature keys that read plausibly just now or give no value yet, in key order. Visits every key, so it is
+    /// slow.
     [[nodiscard]] std::vector<Sensor> discover();
     /// Empty without a plausible value.
     [[nodiscard]] std::optional<double> celsius(const Sensor& sensor);

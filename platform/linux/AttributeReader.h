@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,15 @@ public:
     using Texts = std::vector<std::optional<std::string>>;
     using Numbers = std::vector<std::optional<double>>;
 
+    /// Whether an attribute that keeps the driver waiting longer than the patience holds up the others. A battery's
+    /// attributes are only whole together, so they share one thread; a chip's each tell something of their own, so
+    /// one that is slow, such as an SMC key that the controller takes seconds to answer, is read on a thread of its
+    /// own from then on, and the chip's other attributes go on being read as often as without it.
+    enum class Lanes { shared, slowApart };
+
+    /// Whether a call waits for the reads of attributes that were found slow, as well as for the others.
+    enum class Waiting { forQuickReads, forEveryRead };
+
     /// What the driver answered, and when it was asked: its values are no older than that.
     struct Answer {
         Texts texts;
@@ -32,7 +42,11 @@ public:
     /// unnoticed.
     static constexpr std::chrono::milliseconds usualPatience{250};
 
-    AttributeReader(Path folder, const Clock& clock, std::chrono::milliseconds patience);
+    /// Each slow attribute gets a thread of its own up to this many, and then shares one with the fewest others, so
+    /// that even a device of which every attribute is slow costs a bounded number of threads.
+    static constexpr std::size_t maximumSlowLanes = 15;
+
+    AttributeReader(Path folder, const Clock& clock, std::chrono::milliseconds patience, Lanes lanes = Lanes::shared);
     /// Returns at once. A read that has not returned keeps its thread until it does, or until the process ends.
     ~AttributeReader();
 
@@ -41,10 +55,10 @@ public:
 
     /// As `SysfsFolder::text` for each, read together: `ask`, then `answer` no later than the patience from now.
     [[nodiscard]] std::optional<Answer> texts(const std::vector<std::string>& attributes, Instant oldest);
-    /// As `texts`, as `SysfsFolder::number` does.
-    [[nodiscard]] std::optional<Numbers> numbers(const std::vector<std::string>& attributes, Instant oldest);
+    /// As `ask`, then `answerNumbers` no later than the patience from now.
+    [[nodiscard]] Numbers numbers(const std::vector<std::string>& attributes, Instant oldest);
 
-    /// Has the driver read the attributes afresh, unless an earlier read has not returned yet: a driver that is
+    /// Has the driver read the attributes afresh, unless an earlier read of them has not returned yet: a driver that is
     /// always slow is never asked twice at once. The answer is stamped with the time given, which is now on the
     /// reader's clock, so that the readers of several devices asked together give the same time.
     void ask(const std::vector<std::string>& attributes, Instant now);
@@ -52,19 +66,24 @@ public:
     /// woke; otherwise empty. Waits, but no later than the deadline, for the read that the last `ask` began.
     [[nodiscard]] std::optional<Answer> answer(const std::vector<std::string>& attributes, Instant oldest,
                                                std::chrono::steady_clock::time_point deadline);
+    /// The latest value of each attribute, as `SysfsFolder::number` reads it, if it was asked for at `oldest` or later
+    /// and since the machine last woke; otherwise none for that attribute alone. Waits as `answer` does, for the reads
+    /// of slow attributes only when told to.
+    [[nodiscard]] Numbers answerNumbers(const std::vector<std::string>& attributes, Instant oldest,
+                                        std::chrono::steady_clock::time_point deadline,
+                                        Waiting waiting = Waiting::forQuickReads);
 
-    /// As `answer`, with each value as `SysfsFolder::number` reads it.
-    [[nodiscard]] std::optional<Numbers> answerNumbers(const std::vector<std::string>& attributes, Instant oldest,
-                                                       std::chrono::steady_clock::time_point deadline);
-
-    /// No read asked for before this is given after it, as when a write has changed what the driver reads.
-    void forget();
+    /// No read of the attribute asked for before this is given after it, as when a write has changed what the driver
+    /// reads.
+    void forget(const std::string& attribute);
 
 private:
     /// When a read was asked for, on the clock and in the time that the machine had slept by then.
     struct Stamp {
         Instant time;
         Seconds timeAsleep;
+        /// The count of `forget` calls by then.
+        std::uint64_t generation = 0;
     };
 
     struct Value {
@@ -74,42 +93,69 @@ private:
         Stamp stamp;
     };
 
-    /// Outlives the reader while its thread is held up in the driver.
-    struct Shared {
-        explicit Shared(Path folder) : attributes(std::move(folder)) {}
+    /// A thread and the attributes that it reads in turn.
+    struct Lane {
+        explicit Lane(const Path& folder) : attributes(folder) {}
 
-        std::mutex mutex;
-        std::condition_variable changed;
         /// Only for the thread.
         SysfsFolder attributes;
         std::optional<std::vector<std::string>> request;
         Stamp requestStamp;
-        /// Counts the calls of `forget`, so that a read asked for before one is thrown away when it returns.
-        std::uint64_t generation = 0;
-        std::uint64_t requestGeneration = 0;
         bool isReading = false;
+        /// The attribute that the thread waits for now, and since when.
+        std::optional<std::string> current;
+        std::chrono::steady_clock::time_point currentSince;
+        /// How many slow attributes it reads; none for the lane of the quick ones.
+        std::size_t slowAttributeCount = 0;
+    };
+
+    /// Outlives the reader while a thread is held up in the driver.
+    struct Shared {
+        Shared(Path folder, std::chrono::milliseconds patience, Lanes lanes)
+            : folder(std::move(folder)), patience(patience), lanes(lanes) {}
+
+        const Path folder;
+        const std::chrono::milliseconds patience;
+        const Lanes lanes;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::uint64_t generation = 0;
+        /// The generation at which each attribute was last forgotten.
+        std::map<std::string, std::uint64_t, std::less<>> forgotten;
         bool isStopping = false;
         /// Every attribute that was answered, in the order in which they were first asked for, which is mostly the
         /// order of every request; and the latest answer for each.
         std::vector<std::string> names;
         std::vector<Value> values;
+        /// The lane of the quick attributes, and that of each attribute that was found slow.
+        std::shared_ptr<Lane> quickLane;
+        std::map<std::string, std::shared_ptr<Lane>, std::less<>> slowLanes;
+        /// Attributes that overran the patience and have no lane of their own yet.
+        std::vector<std::string> foundSlow;
 
         /// The place of the attribute in `names`, looked for first where it would be in a request like the last.
         [[nodiscard]] std::optional<std::size_t> find(const std::string& attribute, std::size_t likelyPlace) const;
+        void store(std::string attribute, std::optional<std::string> text, const Stamp& stamp, std::size_t place);
     };
 
-    /// Hands `take` each of the values if all are current, waiting as `answer` does.
-    [[nodiscard]] bool collect(const std::vector<std::string>& attributes, Instant oldest,
-                               std::chrono::steady_clock::time_point deadline,
-                               const std::function<void(const Value&)>& take);
-    static void serve(const std::shared_ptr<Shared>& shared);
+    /// Hands `take` each of the values, or empty for one that is not current, waiting as `answer` does. Returns whether
+    /// all were current.
+    bool collect(const std::vector<std::string>& attributes, Instant oldest,
+                 std::chrono::steady_clock::time_point deadline, Waiting waiting,
+                 const std::function<void(const Value*)>& take);
+    /// Needs the mutex held.
+    [[nodiscard]] std::shared_ptr<Lane> newLane();
+    /// Needs the mutex held. Gives each attribute that was found slow a lane, and the quick ones a new lane when theirs
+    /// is held up by one.
+    void separateSlowAttributes();
+    static void serve(const std::shared_ptr<Shared>& shared, const std::shared_ptr<Lane>& lane);
 
     const Clock& clock_;
-    std::chrono::milliseconds patience_;
     std::shared_ptr<Shared> shared_;
-    std::thread thread_;
-    /// Whether the last `ask` began a read, which is then worth waiting for.
-    bool awaitsThread_ = false;
+    /// With the lane that each serves.
+    std::vector<std::pair<std::thread, std::shared_ptr<Lane>>> threads_;
+    /// The lanes that the last `ask` began a read on, which are then worth waiting for.
+    std::vector<std::shared_ptr<Lane>> awaited_;
 };
 
 } // namespace kelvra

@@ -20,6 +20,10 @@ constexpr std::string_view runtimeStatus = "power/runtime_status";
 // costs once a snapshot rather than once a channel.
 constexpr Seconds roundLifetime = 500ms;
 
+// What a slow driver takes to give back what was written, as an SMC of 0.6 s a read does, with room to spare; and short
+// enough that a read that never returns leaves the helper time to hand the fans back.
+constexpr std::chrono::milliseconds readBackPatience{1500};
+
 constexpr std::pair<std::string_view, Kind> kindsByNamePrefix[] = {
     {"applesmc", Kind::appleSMC},     {"coretemp", Kind::processor}, {"k10temp", Kind::processor},
     {"cpu_thermal", Kind::processor}, {"amdgpu", Kind::graphics},    {"radeon", Kind::graphics},
@@ -76,8 +80,8 @@ std::vector<std::shared_ptr<HwmonChip>> HwmonChip::scan(const Path& root, const 
 
 HwmonChip::HwmonChip(const Path& folder, const Clock& clock)
     : clock_(clock), folder_(folder), device_(deviceOf(folder)), attributes_(attributeFolderOf(folder, device_.path())),
-      reader_(attributes_.path(), clock, AttributeReader::usualPatience), name_(nameOf(folder, device_)),
-      kind_(kindOf(name_, device_.path())),
+      reader_(attributes_.path(), clock, AttributeReader::usualPatience, AttributeReader::Lanes::slowApart),
+      name_(nameOf(folder, device_)), kind_(kindOf(name_, device_.path())),
       canSleep_((kind_ == Kind::graphics || kind_ == Kind::drive) && device_.has(runtimeStatus)) {}
 
 std::vector<std::string> HwmonChip::channels(std::string_view type) const {
@@ -99,6 +103,8 @@ std::optional<double> HwmonChip::number(const std::string& attribute) {
     if (isAsleep())
         return std::nullopt;
     const Instant now = clock_.uptime();
+    std::erase_if(
+        writes_, [&](const auto& write) { return now - write.second.time >= readingAges::longestGapBetweenSnapshots; });
     if (!latest_ || now - latest_->time >= roundLifetime) {
         const Instant oldest = oldestCurrent(now);
         if (!lastQuestion_ || kind_ != Kind::drive || now - *lastQuestion_ >= readingAges::driveRest) {
@@ -110,7 +116,8 @@ std::optional<double> HwmonChip::number(const std::string& attribute) {
     }
     if (!latest_->values.contains(attribute)) {
         // It joins the rounds from now on, and is read alone this once.
-        wantedAttributes_.push_back(attribute);
+        if (std::ranges::find(wantedAttributes_, attribute) == wantedAttributes_.end())
+            wantedAttributes_.push_back(attribute);
         reader_.ask({attribute}, now);
         latest_->values.merge(collect({attribute}, latest_->oldest));
     }
@@ -118,9 +125,10 @@ std::optional<double> HwmonChip::number(const std::string& attribute) {
 }
 
 bool HwmonChip::write(const std::string& attribute, std::int64_t value) {
-    latest_.reset();
-    lastQuestion_.reset();
-    reader_.forget();
+    reader_.forget(attribute);
+    if (latest_)
+        latest_->values.erase(attribute);
+    writes_.insert_or_assign(attribute, Write{.time = clock_.uptime()});
     return attributes_.write(attribute, value);
 }
 
@@ -132,13 +140,33 @@ Instant HwmonChip::oldestCurrent(Instant now) const {
 }
 
 HwmonChip::Values HwmonChip::collect(const std::vector<std::string>& attributes, Instant oldest) {
-    if (attributes.empty())
-        return {};
-    const auto numbers =
-        reader_.answerNumbers(attributes, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience);
+    // What was written is read back before the writer goes on, which may take a slow driver longer than a round. So
+    // the first read of it is waited for as long as such a driver takes, and any answer since the write is current.
+    std::vector<std::string> quick;
+    std::vector<std::string> written;
+    for (const std::string& attribute : attributes)
+        (writes_.contains(attribute) ? written : quick).push_back(attribute);
     Values values;
-    for (std::size_t index = 0; index < attributes.size(); ++index)
-        values.emplace(attributes[index], numbers ? (*numbers)[index] : std::nullopt);
+    const auto take = [&](const std::vector<std::string>& taken, const AttributeReader::Numbers& numbers) {
+        for (std::size_t index = 0; index < taken.size(); ++index)
+            values.insert_or_assign(taken[index], numbers[index]);
+    };
+    for (const std::string& attribute : written) {
+        Write& write = writes_.at(attribute);
+        const auto patience = write.isAwaited ? std::chrono::milliseconds(0) : readBackPatience;
+        write.isAwaited = true;
+        const auto number = reader_
+                                .answerNumbers({attribute}, write.time, std::chrono::steady_clock::now() + patience,
+                                               AttributeReader::Waiting::forEveryRead)
+                                .front();
+        if (number)
+            writes_.erase(attribute);
+        values.insert_or_assign(attribute, number);
+    }
+    // After those, which wait for every read that the question began.
+    if (!quick.empty())
+        take(quick,
+             reader_.answerNumbers(quick, oldest, std::chrono::steady_clock::now() + AttributeReader::usualPatience));
     return values;
 }
 

@@ -41,15 +41,17 @@ public:
     [[nodiscard]] std::vector<std::string> channels(std::string_view type) const;
     /// The channel's own name when it has no label.
     [[nodiscard]] std::string label(const std::string& channel) const;
-    /// In the kernel's unit. A sleeping device is left asleep and gives none. The chip's channels are read together,
-    /// once a snapshot, and a drive's every ten seconds. A driver that is slow to answer gives none until it has
-    /// answered, and then what it answered for as long as that is current: for one refresh interval, the time since
-    /// the snapshot before, or for a drive fifteen seconds. Nothing read before the machine slept is given after.
+    /// In the kernel's unit. A sleeping device is left asleep and gives none. The chip's channels are read once a
+    /// snapshot, and a drive's every ten seconds. A channel that is slow to answer gives none until it has answered,
+    /// and then what it answered for as long as that is current: for one refresh interval, the time since the snapshot
+    /// before, or for a drive fifteen seconds. It holds up none of the chip's other channels. Nothing read before the
+    /// machine slept is given after.
     [[nodiscard]] std::optional<double> input(const std::string& channel);
     /// As `input`, for any attribute that the driver answers from the device, such as a fan's limits.
     [[nodiscard]] std::optional<double> number(const std::string& attribute);
-    /// As `SysfsFolder::write`. What is read next comes from the device, not from the round before, nor from a read
-    /// that was held up before the write.
+    /// As `SysfsFolder::write`. What is read next of the attribute comes from the device, not from the round before,
+    /// nor from a read that was held up before the write; it is waited for as long as a slow driver takes, within a
+    /// second and a half.
     [[nodiscard]] bool write(const std::string& attribute, std::int64_t value);
 
 private:
@@ -79,6 +81,14 @@ private:
     std::optional<Round> latest_;
     /// When the driver was last asked for all the wanted attributes.
     std::optional<Instant> lastQuestion_;
+    struct Write {
+        Instant time;
+        /// Whether a read of it has been waited for since.
+        bool isAwaited = false;
+    };
+
+    /// Each attribute that has not been read back since it was written.
+    std::map<std::string, Write, std::less<>> writes_;
 };
 
 } // namespace kelvra

@@ -15,13 +15,18 @@ using namespace std::chrono_literals;
 /// for before a sleep is given after it.
 inline constexpr Seconds shortestSleep = 10ms;
 
-/// The longest time between two snapshots.
+/// The longest refresh interval that a user can choose.
 inline constexpr Seconds longestRefreshInterval = 5s;
+/// The wait between two snapshots runs from the end of one to the start of the next, so two snapshots are further
+/// apart than the interval by as long as a snapshot takes. One waits a quarter of a second at most for each device,
+/// so even a machine of many slow devices takes less than another interval.
+inline constexpr Seconds longestGapBetweenSnapshots = 2 * longestRefreshInterval;
 
 /// The oldest time of asking at which a temperature or a fan still counts for one refresh interval: the time of the
-/// call before, but no longer ago than the longest interval. Without a call before, only what is asked now counts.
+/// call before, but no longer ago than the longest gap between snapshots. Without a call before, only what is asked now
+/// counts.
 [[nodiscard]] inline Instant oldestOfInterval(std::optional<Instant> previousCall, Instant now) {
-    return previousCall ? std::max(*previousCall, now - longestRefreshInterval) : now;
+    return previousCall ? std::max(*previousCall, now - longestGapBetweenSnapshots) : now;
 }
 
 /// Asking a drive for its temperature is a command that pulls it out of its deepest idle state, so a drive is asked

@@ -24,8 +24,7 @@ ThermalState ThermalZones::state() const {
 
     ThermalState worst = ThermalState::nominal;
     for (Zone& zone : *zones_) {
-        const auto temperature = zone.temperature->numbers({"temp"}, oldest);
-        const auto millidegrees = temperature ? temperature->front() : std::nullopt;
+        const auto millidegrees = zone.temperature->numbers({"temp"}, oldest).front();
         for (const Trip& trip : zone.trips) {
             if (millidegrees >= trip.millidegrees)
                 worst = std::max(worst, trip.state);

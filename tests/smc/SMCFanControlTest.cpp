@@ -84,6 +84,38 @@ TEST_F(SMCFanControlTest, AStuckFanDoesNotKeepTheOthersManual) {
     EXPECT_THAT(device.takeWrites(), ElementsAre("F0Md=0", "F0Md=0", "F0Md=0", "F1Md=0"));
 }
 
+TEST_F(SMCFanControlTest, AKeyThatIsSlowToReadIsNeitherMissingNorAReasonToWriteAgain) {
+    // The controller lists each of these keys, but cannot give its value just now.
+    constexpr std::uint8_t notReadable = 0x85;
+    device.set({{"F0Md", 0}, {"Ftst", 0}});
+    fans.setTarget(3000, 0);
+    EXPECT_THAT(device.takeWrites(), ElementsAre("Ftst=1", "F0Md=1", "F0Tg=3000"));
+
+    for (const char* slow : {"read F0Ac", "read F0Tg", "read F0Md"})
+        device.refusals[slow] = notReadable;
+    fans.setTarget(4000, 0);
+    EXPECT_THAT(device.takeWrites(), ElementsAre("F0Tg=4000")) << "the fan is still manual, as it was set";
+    const auto readings = fans.readings();
+    ASSERT_EQ(readings.size(), 2U) << "the fan whose speed is slow to come is still there";
+    EXPECT_EQ(readings.front().actualRPM, std::nullopt);
+    EXPECT_TRUE(readings.front().isManual);
+
+    // A mode that is slow to read back is written once, not again at every attempt.
+    EXPECT_EQ(failureOf([&] { fans.setMode(FanMode::automatic, 0); }), "SMC did not apply the write to F0Md");
+    EXPECT_THAT(device.takeWrites(), ElementsAre("F0Md=0"));
+
+    // A fan that reads as automatic is not written to when the fans are handed back.
+    device.refusals.clear();
+    device.set({{"F0Md", 0}, {"Ftst", 0}});
+    fans.setMode(FanMode::automatic, 0);
+    EXPECT_THAT(device.takeWrites(), IsEmpty());
+
+    // Only a key that the controller does not list is missing.
+    device.set({{"FNum", 3}, {"F2Mn", 1200}, {"F2Mx", 6000}, {"F2Md", 0}});
+    EXPECT_EQ(failureOf([&] { fans.setTarget(3000, 2); }), "SMC key F2Ac does not exist on this Mac");
+    EXPECT_EQ(fans.readings().size(), 2U);
+}
+
 TEST_F(SMCFanControlTest, WithoutAModeKeyChangesOneBitOfTheMask) {
     EXPECT_EQ(failureOf([&] { fans.setMode(FanMode::manual, 0); }), "SMC key F0Md does not exist on this Mac");
     device.set({{"FS! ", 2}});

@@ -28,7 +28,9 @@ public:
         gauge_->setLoad(fan.load());
         name_->setText(verbatim(fan.name));
         speed_->setRPM(fan.currentRPM);
-        range_->setText(rpmRangeText(fan.minimumRPM, fan.maximumRPM));
+        // A speed that was not read in time is the last one read, and says so.
+        range_->setText(fan.isLate ? localized("Last read, not current")
+                                   : rpmRangeText(fan.minimumRPM, fan.maximumRPM));
         sparkline_->setValues(history.values(HistoryStore::keyForFan(fan.index)));
     }
 

@@ -56,11 +56,9 @@ void OverviewView::refresh() {
         power_->setPower(*snapshot.systemPower, snapshot.battery, model_.liveHistory());
     power_->setVisible(snapshot.systemPower.has_value());
 
-    // The model's readings would give the same count, but are copied and sorted first.
-    int sensors = 0;
-    for (const CategorySummary& summary : summaries)
-        sensors += summary.count;
-    allSensors_->setText(localized("All %Ln sensors", sensors));
+    // Those without a value just now are there all the same.
+    allSensors_->setText(
+        localized("All %Ln sensors", snapshot.sensorCount(model_.preferences().unidentifiedSensors())));
 }
 
 } // namespace kelvra

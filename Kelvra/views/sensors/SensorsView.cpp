@@ -8,6 +8,8 @@
 #include "Kelvra/views/components/layout/ScrollView.h"
 #include "Kelvra/views/sensors/SensorList.h"
 
+#include <limits>
+
 namespace kelvra {
 
 SensorsView::SensorsView(AppModel& model, ShowDetailAction showDetail)
@@ -36,6 +38,12 @@ SensorsView::SensorsView(AppModel& model, ShowDetailAction showDetail)
 
 void SensorsView::refresh() {
     std::vector<SensorReading> readings = model_.readings();
+    // A sensor that is slow to answer keeps its row, without a value until it answers.
+    const bool showsUnidentified = model_.preferences().showsUnidentifiedSensors();
+    for (const Sensor& sensor : model_.liveSnapshot().sensorsWithoutValue)
+        if (sensor.isIdentified || showsUnidentified)
+            readings.push_back({.sensor = sensor, .celsius = std::numeric_limits<double>::quiet_NaN()});
+    std::ranges::stable_sort(readings, SensorReading::displayOrder);
     setSubtitle(localized("%n sensors", static_cast<int>(readings.size())));
     unidentified_->setChecked(model_.preferences().showsUnidentifiedSensors());
 

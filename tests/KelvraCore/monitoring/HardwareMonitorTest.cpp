@@ -117,7 +117,8 @@ TEST(SimulatedSnapshot, Fanless) {
 }
 
 TEST(SimulatedSnapshot, Bare) {
-    EXPECT_THAT(snapshotOf(SimulatedModel::bare), FieldsAre(_, _, IsEmpty(), IsEmpty(), std::nullopt, std::nullopt));
+    EXPECT_THAT(snapshotOf(SimulatedModel::bare),
+                FieldsAre(_, _, IsEmpty(), IsEmpty(), std::nullopt, std::nullopt, IsEmpty()));
 }
 
 using HardwareMonitorTest = ScriptedHardware;

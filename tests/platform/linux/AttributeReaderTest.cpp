@@ -104,7 +104,7 @@ TEST(AttributeReader, GivesNothingThatWasAskedForBeforeASleepOrAWrite) {
         void (*between)(SlowBattery&);
     } cases[] = {
         {"a sleep", [](SlowBattery& battery) { battery.clock.sleep(20s); }},
-        {"a write", [](SlowBattery& battery) { battery.reader.forget(); }},
+        {"a write", [](SlowBattery& battery) { battery.reader.forget("energy_now"); }},
     };
     for (const auto& [name, between] : cases) {
         SCOPED_TRACE(name);
@@ -123,8 +123,12 @@ TEST(AttributeReader, GivesNothingThatWasAskedForBeforeASleepOrAWrite) {
             battery.clock.advance(1s);
             const Instant now = battery.now();
             EXPECT_EQ(battery.reader.texts(battery.attributes, now - 60s), std::nullopt);
-            // What is asked for afterwards is given.
-            ASSERT_TRUE(eventually([&] { return battery.driver.waitingReads() == 1; }));
+            // What is asked for afterwards is given. Right after the answer, the reader may still be storing what came,
+            // and then asks nothing; a call a moment later does.
+            ASSERT_TRUE(eventually([&] {
+                EXPECT_EQ(battery.reader.texts(battery.attributes, now - 60s), std::nullopt);
+                return battery.driver.waitingReads() == 1;
+            }));
             battery.answerRead(now);
             EXPECT_THAT(battery.reader.answer(battery.attributes, now, std::chrono::steady_clock::now()),
                         Optional(testing::Field(&AttributeReader::Answer::time, now)));

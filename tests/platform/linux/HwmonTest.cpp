@@ -421,25 +421,33 @@ std::chrono::steady_clock::duration timeOf(const std::function<void()>& work) {
     return std::chrono::steady_clock::now() - start;
 }
 
-TEST(Hwmon, AReadThatNeverReturnsCostsOnlyTheReadingsOfItsChip) {
+TEST(Hwmon, AReadThatNeverReturnsCostsOnlyItsOwnReading) {
     Machine laptop;
     buildPCLaptop(laptop.system);
-    // Opening a pipe that nobody writes waits as a driver that never answers does.
+    // Opening a pipe that nobody writes waits as a driver that never answers does. The processor's package comes
+    // before the stuck core, and another core after it.
     const Path stuck = laptop.system.root() / "sys/class/hwmon/hwmon3/temp2_input";
     std::filesystem::remove(stuck);
     ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
-    const auto hasCPU = [&] {
+    const auto next = [&] {
         laptop.clock.advance(1s);
-        return laptop.snapshot().reading("smc.TC0D").has_value();
+        return laptop.snapshot();
     };
 
     HardwareSnapshot snapshot;
     EXPECT_LT(timeOf([&] { snapshot = laptop.snapshot(); }), 1s);
     EXPECT_FALSE(snapshot.reading("smc.TC0C"));
+    EXPECT_EQ(snapshot.reading("smc.TC0D").value().celsius, 62);
     EXPECT_EQ(snapshot.reading("smc.TG0D").value().celsius, 51);
     EXPECT_EQ(snapshot.fans.size(), 1);
-    // The next gives none of the chip's readings, and does not wait for it again.
-    EXPECT_LT(timeOf([&] { EXPECT_FALSE(hasCPU()); }), 200ms);
+    // From the next on, the chip's other cores are as current as ever, and the stuck one is not waited for again.
+    for (int round = 0; round < 3; ++round) {
+        laptop.system.set("sys/class/hwmon/hwmon3", {{"temp10_input", std::to_string(61000 + round * 1000)}});
+        EXPECT_LT(timeOf([&] { snapshot = next(); }), 400ms);
+        EXPECT_EQ(snapshot.reading("smc.TC1C").value().celsius, 61 + round);
+        EXPECT_TRUE(snapshot.reading("smc.TC0D"));
+        EXPECT_FALSE(snapshot.reading("smc.TC0C"));
+    }
     EXPECT_LT(timeOf([&] { (void)laptop.monitor().discover(); }), 200ms) << "Nor does searching again";
 
     // As at quit.
@@ -450,8 +458,7 @@ TEST(Hwmon, AReadThatNeverReturnsCostsOnlyTheReadingsOfItsChip) {
     // The driver answers at last, though a pipe never gives a number.
     const FileDescriptor writer(::open(stuck.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(writer);
-    EXPECT_TRUE(eventually(hasCPU));
-    EXPECT_EQ(laptop.snapshot().reading("smc.TC1C").value().celsius, 61);
+    EXPECT_TRUE(eventually([&] { return next().reading("smc.TC1C").has_value(); }));
 }
 
 TEST(Hwmon, AFanAttributeThatNeverAnswersCostsOnlyTheReadingsOfItsChip) {

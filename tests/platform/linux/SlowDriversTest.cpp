@@ -1,14 +1,21 @@
+#include "KelvraCore/insights/CSVLogger.h"
+#include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "platform/common/SystemClock.h"
 #include "platform/linux/BatteryRegistry.h"
 #include "platform/linux/HwmonChip.h"
+#include "platform/linux/LinuxHardware.h"
 #include "platform/linux/SysfsPowerSupply.h"
+#include "platform/linux/ThermalZones.h"
 #include "support/Numbers.h"
 #include "support/SerialQueue.h"
+#include "support/Text.h"
 #include "tests/harness/Eventually.h"
 #include "tests/harness/ManualClock.h"
+#include "tests/harness/TemporaryFolder.h"
 #include "tests/platform/linux/FakeSystem.h"
 #include "tests/platform/linux/SlowDriver.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <sys/socket.h>
@@ -268,6 +275,71 @@ TEST(SlowPowerSource, RetriesAHeldUpBatteryOnTimeThoughOtherDevicesSendEventsAll
     mainQueue.runAndWait([&] { supply.reset(); });
 }
 
+/// Calls `read` once a round, as the monitor does at each refresh interval, with a driver whose every read takes a
+/// little longer than the reader waits, and answers each read before the next round. Each round is as far from the one
+/// before as the interval and the round itself. Returns how many rounds gave a value, counting only those that found
+/// the read before answered and asked afresh: a round that comes while the answer is still on its way asks nothing.
+int roundsGivingAValue(SlowDriver& driver, ManualClock& clock, Seconds interval, const std::function<bool()>& read) {
+    constexpr Seconds round = 300ms;
+    constexpr int rounds = 6;
+    const auto asksAfresh = [&](const std::function<bool()>& call, bool& isGiven) {
+        const int readsBefore = driver.heldReads();
+        isGiven = call();
+        return eventually([&] { return driver.heldReads() > readsBefore; }, 500ms);
+    };
+    bool isGiven = false;
+    bool askedBefore = asksAfresh(read, isGiven);
+    EXPECT_FALSE(isGiven) << "nothing has answered yet";
+    int given = 0;
+    for (int index = 0; index < rounds; ++index) {
+        driver.answer();
+        EXPECT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+        // The driver counts a read as answered before the answer reaches the reader, which nothing tells; a moment
+        // later it mostly has, and a round that still finds it on its way is left out of the count.
+        std::this_thread::sleep_for(50ms);
+        clock.advance(interval + round);
+        const bool asks = asksAfresh(read, isGiven);
+        if (askedBefore && asks) {
+            EXPECT_TRUE(isGiven) << "round " << index;
+            given += isGiven ? 1 : 0;
+        }
+        askedBefore = asks;
+    }
+    return given;
+}
+
+TEST(SlowHwmon, AReadingThatTakesLongerThanTheWaitIsShownAtEveryRefreshInterval) {
+    for (const Seconds interval : {1s, 2s, 5s}) {
+        SCOPED_TRACE(fmt::format("every {} s", interval.count()));
+        {
+            const FakeSystem system;
+            system.addChip(0, "platform/applesmc.768",
+                           {{"name", "applesmc"}, {"temp1_label", "TC0P"}, {"temp1_input", "48000"}},
+                           FakeSystem::Layout::withDevice);
+            SlowDriver driver(system.root());
+            driver.hold("sys/devices/platform/applesmc.768/temp1_input");
+            ManualClock clock;
+            const auto chips = HwmonChip::scan(driver.root(), clock);
+            ASSERT_EQ(chips.size(), 1);
+            EXPECT_GT(
+                roundsGivingAValue(driver, clock, interval, [&] { return chips.front()->input("temp1") == 48000; }), 0);
+        }
+        {
+            const FakeSystem system;
+            system.set("sys/class/thermal/thermal_zone0", {{"type", "acpitz"},
+                                                           {"temp", "96000"},
+                                                           {"trip_point_0_type", "passive"},
+                                                           {"trip_point_0_temp", "95000"}});
+            SlowDriver driver(system.root());
+            driver.hold("sys/class/thermal/thermal_zone0/temp");
+            ManualClock clock;
+            const ThermalZones zones(driver.root(), clock);
+            EXPECT_GT(
+                roundsGivingAValue(driver, clock, interval, [&] { return zones.state() == ThermalState::serious; }), 0);
+        }
+    }
+}
+
 TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep) {
     const struct {
         const char* name;
@@ -338,6 +410,147 @@ TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep)
     driver.answer();
     ASSERT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
     EXPECT_EQ(chips.front()->input("temp1"), std::nullopt) << "it was asked for before the sleep";
+}
+
+/// An Intel Mac's SMC as applesmc lays it out, with its two fans, read by the monitor through a driver whose reads of
+/// one attribute answer only when the test says. The slow one is asked for in the same round as the others.
+struct SlowMac {
+    explicit SlowMac(const std::string& slowAttribute) {
+        Attributes smc{{"name", "applesmc"},    {"temp1_label", "TC0D"},  {"temp1_input", "55000"},
+                       {"temp2_label", "TC0P"}, {"temp2_input", "48000"}, {"temp3_label", "TCXC"},
+                       {"temp3_input", "57000"}};
+        addAppleSMCFans(smc);
+        system.addChip(0, "platform/applesmc.768", smc, FakeSystem::Layout::withDevice);
+        driver.hold(folder / slowAttribute);
+        monitor.emplace(hardware.interfaces(), clock);
+    }
+
+    /// Sets each quick temperature and fan to a value of its own for this round.
+    void change(int round) const {
+        system.set(folder, {{"temp1_input", std::to_string(60000 + round * 1000)},
+                            {"temp2_input", std::to_string(40000 + round * 1000)},
+                            {"fan2_input", std::to_string(3000 + round)}});
+    }
+
+    const Path folder = "sys/devices/platform/applesmc.768";
+    const FakeSystem system;
+    SlowDriver driver{system.root()};
+    ManualClock clock;
+    LinuxHardware hardware{driver.root(), clock};
+    std::optional<HardwareMonitor> monitor;
+};
+
+std::set<std::string> listedSensors(const HardwareSnapshot& snapshot) {
+    std::set<std::string> ids;
+    for (const SensorReading& reading : snapshot.readings)
+        ids.insert(reading.sensor.id);
+    for (const Sensor& sensor : snapshot.sensorsWithoutValue)
+        EXPECT_TRUE(ids.insert(sensor.id).second) << sensor.id << " is listed once";
+    return ids;
+}
+
+TEST(SlowSMC, EverySensorAndFanStaysListedAndTheQuickOnesAreAsFreshAsWithoutTheSlowOne) {
+    const struct {
+        const char* slow;
+        Seconds readingTime;
+    } attributes[] = {{"temp3_input", 1500ms}, {"temp3_input", 3s}, {"fan1_input", 400ms}, {"fan1_input", 3s}};
+    for (const auto& [slow, readingTime] : attributes) {
+        for (const Seconds interval : {1s, 2s, 5s}) {
+            SCOPED_TRACE(fmt::format("{} at {} s a read, every {} s", slow, readingTime.count(), interval.count()));
+            SlowMac mac(slow);
+            std::optional<Instant> asked;
+            bool hasAnswered = false;
+            for (int round = 0; round < 8; ++round) {
+                if (round > 0)
+                    mac.clock.advance(interval);
+                if (asked && mac.clock.uptime() - *asked >= readingTime) {
+                    mac.driver.answer();
+                    ASSERT_TRUE(eventually([&] { return mac.driver.waitingReads() == 0; }));
+                    asked.reset();
+                    hasAnswered = true;
+                }
+                mac.change(round);
+                const int readsBefore = mac.driver.heldReads();
+                const HardwareSnapshot snapshot = mac.monitor->snapshot(mac.clock.now());
+                if (!asked && eventually([&] { return mac.driver.heldReads() > readsBefore; }, 100ms))
+                    asked = mac.clock.uptime();
+                EXPECT_EQ(listedSensors(snapshot), (std::set<std::string>{"smc.TC0D", "smc.TC0P", "smc.TCXC"}))
+                    << "round " << round;
+                EXPECT_EQ(snapshot.reading("smc.TC0D").value_or(SensorReading{}).celsius, 60 + round);
+                EXPECT_EQ(snapshot.reading("smc.TC0P").value_or(SensorReading{}).celsius, 40 + round);
+                const bool isFanSlow = std::string_view(slow) == "fan1_input";
+                if (!isFanSlow && readingTime >= interval) {
+                    EXPECT_FALSE(snapshot.reading("smc.TCXC")) << "a reading that takes longer than the interval is "
+                                                                  "never current";
+                }
+                if (round == 0)
+                    continue;
+                // The first round held up what came after the slow one; from the second on, nothing does.
+                ASSERT_EQ(snapshot.fans.size(), 2) << "round " << round;
+                EXPECT_EQ(snapshot.fans.back().currentRPM, 3000 + round);
+                EXPECT_FALSE(snapshot.fans.back().isLate);
+                EXPECT_EQ(snapshot.fans.front().isLate, isFanSlow && (readingTime >= interval || !hasAnswered))
+                    << "round " << round;
+            }
+        }
+    }
+}
+
+TEST(SlowDrive, KeepsItsRowItsNameAndItsColumnWhileItIsLate) {
+    // An NVMe drive that takes three seconds a read, beside a SATA drive that answers at once.
+    const FakeSystem system;
+    system.addChip(0, "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0",
+                   {{"name", "drivetemp"}, {"temp1_input", "31000"}});
+    const Path nvme = system.addChip(1, "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
+                                     {{"name", "nvme"}, {"temp1_label", "Composite"}, {"temp1_input", "38850"}});
+    SlowDriver driver(system.root());
+    driver.hold(nvme.lexically_relative(system.root()) / "temp1_input");
+    ManualClock clock;
+    LinuxHardware hardware(driver.root(), clock);
+    HardwareMonitor monitor(hardware.interfaces(), clock);
+    const TemporaryFolder logs;
+    CSVLogger logger(logs.path());
+
+    std::optional<Instant> asked;
+    std::map<std::string, std::string> names;
+    int valuesOfTheSlowDrive = 0;
+    for (int second = 0; second <= 45; ++second) {
+        if (second > 0)
+            clock.advance(1s);
+        if (asked && clock.uptime() - *asked >= 3s) {
+            driver.answer();
+            ASSERT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+            asked.reset();
+        }
+        const int readsBefore = driver.heldReads();
+        const HardwareSnapshot snapshot = monitor.snapshot(clock.now());
+        if (!asked && eventually([&] { return driver.heldReads() > readsBefore; }, 100ms))
+            asked = clock.uptime();
+        logger.append(snapshot);
+
+        std::map<std::string, std::string> listed;
+        for (const SensorReading& reading : snapshot.readings)
+            listed.emplace(reading.sensor.id, reading.sensor.name);
+        for (const Sensor& sensor : snapshot.sensorsWithoutValue)
+            listed.emplace(sensor.id, sensor.name);
+        if (names.empty())
+            names = listed;
+        EXPECT_EQ(listed, names) << second << " s";
+        EXPECT_EQ(snapshot.reading("smc.TH00").value_or(SensorReading{}).celsius, 31) << second << " s";
+        valuesOfTheSlowDrive += snapshot.reading("smc.TH01") ? 1 : 0;
+    }
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_NE(names["smc.TH00"], names["smc.TH01"]);
+    EXPECT_GE(valuesOfTheSlowDrive, 30) << "it is shown from its first answer on";
+
+    std::vector<std::string> headers;
+    for (const auto& entry : std::filesystem::directory_iterator(logs.path())) {
+        const std::string log = readFile(entry.path()).value_or("");
+        for (const std::string_view line : split(log, '\n'))
+            if (line.starts_with("time"))
+                headers.emplace_back(line);
+    }
+    EXPECT_EQ(headers.size(), 1) << "the column of the late drive is there from the start";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Kelvra/views/components/controls/Slider.h"
 #include "tests/Kelvra/views/fans/FansPageTest.h"
+#include "tests/harness/smc/ScriptedSMC.h"
 
 #include <QAccessible>
 
@@ -34,6 +35,22 @@ TEST_F(FansViewTest, ATileFollowsItsFanInPlaceAndOpensItsHistory) {
     click(tile);
     EXPECT_THAT(details, ElementsAre(DetailTarget(FanTarget{1})));
     expectCleanLayout("full-speed");
+}
+
+TEST_F(FansViewTest, AFanWhoseSpeedIsSlowToComeKeepsItsTileAndSaysItsSpeedIsNotCurrent) {
+    // An SMC that lists its fan's speed but cannot give it just now, as a slow driver does.
+    static ScriptedSMC smc;
+    smc.set({{"FNum", 1}, {"F0Ac", 2400}, {"F0Mn", 1200}, {"F0Mx", 6000}});
+    app.launch();
+    app.devices.otherSMC = &smc;
+    app.relaunch();
+    showPage();
+    EXPECT_EQ(spokenName(named(*page, "Fan*")), "Fan, 2,400 rpm, Range 1,200–6,000 rpm");
+
+    smc.refusals["read F0Ac"] = 0x85;
+    app.advance(5s);
+    EXPECT_EQ(spokenName(named(*page, "Fan*")), "Fan, 2,400 rpm, Last read, not current");
+    EXPECT_FALSE(has("This Mac has no fans"));
 }
 
 TEST_F(FansViewTest, EachModeCardTakesEffectAtOnce) {

@@ -177,10 +177,11 @@ TEST(SensorsView, TicksDisturbNothingAndPaintOnlyTheRowsInSight) {
     EXPECT_EQ(rows[250]->mapTo(&window.root, QPoint()), place);
     EXPECT_EQ(named<QLineEdit>(window.root, "Filter sensors").text(), "tdie");
 
-    // The menu outlasts even its sensor's reading.
+    // A sensor that gives no value just now keeps its row, and the menu outlasts its reading.
     window.app.devices.hidSensors[250].celsius.reset();
     window.app.tick();
-    EXPECT_EQ(window.rows().size(), 499U);
+    EXPECT_EQ(window.rows().size(), 500U);
+    EXPECT_EQ(spokenValue(*rows[250]), "No reading");
     chooseFromMenu("Copy Key");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "PMU tdie1250");
 }
