@@ -10,6 +10,7 @@
 #include "tests/harness/views/WindowDriver.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -185,8 +186,9 @@ TEST_F(OverviewPage, AScreenReaderReadsItWhileTheSensorsComeAndGo) {
             EXPECT_EQ(reader.answersPastTheEnd(), 0);
         }
         const QString heard = reader.names().join('\n');
-        EXPECT_EQ(heard.contains("No sensors found"), fault == "sensors");
-        EXPECT_EQ(heard.contains("All 0 sensors"), fault == "sensors");
+        // The sensors stay listed while none of them answers.
+        EXPECT_EQ(heard.contains("Checking your Mac…"), fault == "sensors");
+        EXPECT_TRUE(heard.contains(QRegularExpression("All [1-9][0-9]* sensors"))) << heard.toStdString();
     }
     EXPECT_EQ(scrolled.size(), 2U) << "The scroll bar comes and goes with the sensors.";
 }
