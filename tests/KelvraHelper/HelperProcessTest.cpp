@@ -42,6 +42,13 @@ using testing::HasSubstr;
 
 constexpr Seconds patience = 60s;
 
+/// A sanitizer keeps what is freed for a while, so a process's resident memory tells what it holds only without one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool isSanitized = true;
+#else
+constexpr bool isSanitized = false;
+#endif
+
 enum class Signing { genuine, none, otherKey, otherIdentifier, alteredAfterwards };
 
 /// The helper's own program as a child of the test, which talks to it with the app's signature.
@@ -557,7 +564,9 @@ TEST_F(HelperProcess, NeitherItsLogNorItsMemoryGrowsWithTheManyUsersOfAUserNames
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(ChildProcess::run({program, "namespace", folder, "65536"}).status, 0);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(residentKiB() - before, 512);
+    if (!isSanitized) {
+        EXPECT_LT(residentKiB() - before, 512);
+    }
     EXPECT_EQ(call(SetTargetRequest{3000, 0}), "done");
 
     // Its start and stop, a line for each of the first users, and a count of each and of the others each minute and at
