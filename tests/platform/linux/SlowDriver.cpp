@@ -143,6 +143,10 @@ SlowDriver::~SlowDriver() {
         isStopping_ = true;
     }
     turns_.notify_all();
+    // Ended first, the session takes the ended connection for its end and says nothing. Otherwise a thread of the loop
+    // reports the error, and the loop may cancel it while it holds the lock of standard error, which the test then
+    // waits for at its exit.
+    fuse_exit(fuse_);
     // Forcing the unmount ends the connection, and with it every read that a reader still has under way and the
     // loop, even while readers hold files open. Only then is the device closed, when no thread of the loop reads it.
     ::umount2(root().c_str(), MNT_FORCE);
