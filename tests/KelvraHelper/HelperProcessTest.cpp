@@ -1,3 +1,4 @@
+#include "KelvraHelper/ThrottledLog.h"
 #include "helper-protocol/CommandReply.h"
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <list>
 #include <ranges>
+#include <regex>
 #include <string_view>
 
 namespace kelvra {
@@ -39,6 +41,13 @@ namespace {
 using testing::HasSubstr;
 
 constexpr Seconds patience = 60s;
+
+/// A sanitizer keeps what is freed for a while, so a process's resident memory tells what it holds only without one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool isSanitized = true;
+#else
+constexpr bool isSanitized = false;
+#endif
 
 enum class Signing { genuine, none, otherKey, otherIdentifier, alteredAfterwards };
 
@@ -537,6 +546,38 @@ TEST_F(HelperProcess, AdmitsTheAppWhileFourLoopsOfAnotherAccountConnect) {
     }
     EXPECT_TRUE(std::ranges::all_of(floods, &ChildProcess::isRunning));
     EXPECT_LE(std::ranges::count(stopHelper(), '\n'), 10);
+}
+
+TEST_F(HelperProcess, NeitherItsLogNorItsMemoryGrowsWithTheManyUsersOfAUserNamespace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only root can give a user namespace many users without subordinate ids of its own";
+    const auto residentKiB = [&] {
+        const std::string status = readFile(fmt::format("/proc/{}/status", helper->pid())).value_or("");
+        std::smatch resident;
+        EXPECT_TRUE(std::regex_search(status, resident, std::regex("VmRSS:\\s*([0-9]+) kB"))) << status;
+        return resident.empty() ? 0 : std::stol(resident[1]);
+    };
+    const std::string program = makeClient(Signing::none);
+    // A first crowd, so that what the helper takes once for many connections is not counted.
+    ASSERT_EQ(ChildProcess::run({program, "namespace", folder, "1000"}).status, 0);
+    const long before = residentKiB();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ChildProcess::run({program, "namespace", folder, "65536"}).status, 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (!isSanitized) {
+        EXPECT_LT(residentKiB() - before, 512);
+    }
+    EXPECT_EQ(call(SetTargetRequest{3000, 0}), "done");
+
+    // Its start and stop, a line for each of the first users, and a count of each and of the others each minute and at
+    // the stop, each of about a hundred bytes.
+    const std::string output = stopHelper();
+    ASSERT_LE(output.size(), (4 + 2 * ThrottledLog::mostUsersOfAKind) * 128 * (1 + took / 1min))
+        << output.substr(0, 4096);
+    // The first users are named, and the others by the range of their ids.
+    EXPECT_THAT(output, HasSubstr("Refused a process of user 100000, who is neither user 0 nor root\n"));
+    EXPECT_THAT(output, testing::ContainsRegex(R"(more like "Refused: of another user" from other users, [0-9]+ to )"
+                                               R"(165535, in the last)"));
 }
 
 TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {

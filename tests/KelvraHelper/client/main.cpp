@@ -17,6 +17,9 @@
 //     test-client turncoat FOLDER COUNT       COUNT times, a child connects and speaks as another user each time, from
 //                                             60000 up; for root
 //     test-client stray FOLDER COUNT PROGRAM  COUNT times, a child connects and runs PROGRAM with `command`
+//     test-client namespace FOLDER COUNT      in a user namespace whose ids 1 to COUNT are 100000 up, connects as each
+//                                             of them in turn, as the owner of so many subordinate ids can; for root,
+//                                             who may map them
 
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
@@ -27,6 +30,8 @@
 #include "platform/common/link/Sockets.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/fsuid.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +195,45 @@ void turncoat(const Path& folder, int count) {
     }
 }
 
+/// Connects as each user of a namespace of its own: the effective user names the client, while the file-system user,
+/// kept as the socket's owner, lets it connect. A child in the namespace of the test maps its users, since only a
+/// process outside may, and the namespace is made in this process, which has no other thread.
+int connectAsMany(const Path& folder, uid_t count) {
+    std::array<int, 2> unshared{};
+    std::array<int, 2> mapped{};
+    if (::pipe(unshared.data()) != 0 || ::pipe(mapped.data()) != 0)
+        return EXIT_FAILURE;
+    const pid_t client = ::getpid();
+    char byte = 0;
+    const pid_t mapper = ::fork();
+    if (mapper == 0) {
+        ::close(unshared[1]);
+        if (::read(unshared[0], &byte, 1) != 1)
+            ::_exit(EXIT_FAILURE);
+        // The kernel takes a map only in one write.
+        const std::string map = "0 0 1\n1 100000 " + std::to_string(count) + "\n";
+        const FileDescriptor users(
+            ::open(("/proc/" + std::to_string(client) + "/uid_map").c_str(), O_WRONLY | O_CLOEXEC));
+        ::_exit(::write(users.get(), map.data(), map.size()) == std::ssize(map) && ::write(mapped[1], &byte, 1) == 1
+                    ? EXIT_SUCCESS
+                    : EXIT_FAILURE);
+    }
+    ::close(mapped[1]);
+    if (mapper < 0 || ::unshare(CLONE_NEWUSER) != 0 || ::write(unshared[1], &byte, 1) != 1 ||
+        ::read(mapped[0], &byte, 1) != 1)
+        return EXIT_FAILURE;
+    ::waitpid(mapper, nullptr, 0);
+    for (uid_t user = 1; user <= count; ++user) {
+        if (::seteuid(0) != 0 || ::setresuid(-1, user, -1) != 0)
+            return EXIT_FAILURE;
+        ::setfsuid(0);
+        if (!connectedSocket(serviceSocketPath(folder, HelperConstants::machServiceName)))
+            return EXIT_FAILURE;
+    }
+    // As itself again, so that a leak checker at its exit may inspect it.
+    return ::seteuid(0) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -219,6 +263,8 @@ int main(int argc, char** argv) {
         turncoat(argv[2], std::stoi(argv[3]));
     if (mode == "stray" && argc == 5)
         inChildren(std::stoi(argv[3]), [&] { return become(argv[2], argv[4]); });
+    if (mode == "namespace" && argc == 4)
+        return connectAsMany(argv[2], static_cast<uid_t>(std::stoul(argv[3])));
     if (mode == "turncoat" || mode == "stray")
         return EXIT_SUCCESS;
     if (mode == "drive-on")

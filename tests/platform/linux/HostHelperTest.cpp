@@ -70,15 +70,26 @@ std::string unitCapabilities() {
     return capabilities;
 }
 
-/// Runs the command as systemd runs the helper's unit, as far as that can be done here: in mounts of its own, with all
-/// of / read-only (ProtectSystem=strict), a /home, /root and /tmp of its own (ProtectHome=, PrivateTmp=) and a /dev
-/// that holds only the harmless devices (PrivateDevices=), over a tree with applesmc in place of /sys that is
-/// read-only but for the unit's own ReadWritePaths= (ProtectKernelTunables=), with a /proc that shows no other user's
-/// processes and nothing but processes (ProtectProc=invisible, ProcSubset=pid), without a network (PrivateNetwork=),
-/// with the unit's umask, and as root with only the unit's capabilities, or those given in their place, and no way to
-/// gain others (CapabilityBoundingSet=, NoNewPrivileges=). Systemd binds each of the writable paths where its links
-/// lead, and so does mount.
-std::vector<std::string> confined(const FakeSystem& system, const Path& devices,
+/// Where the unit runs the helper from.
+Path installedHelper() {
+    return unitSetting("ExecStart").at(0);
+}
+
+/// What the unit runs once the helper has ended.
+Path installedReturnFans() {
+    return unitSetting("ExecStopPost").at(0);
+}
+
+/// Runs the command as systemd runs the helper's unit, as far as that can be done here: in mounts of its own, with the
+/// helper and return-fans installed where the unit has them and all of / read-only (ProtectSystem=strict), a /home,
+/// /root and /tmp of its own (ProtectHome=, PrivateTmp=) and a /dev that holds only the harmless devices
+/// (PrivateDevices=), over a tree with applesmc in place of /sys that is read-only but for the unit's own
+/// ReadWritePaths= (ProtectKernelTunables=), with a /proc that shows no other user's processes and nothing but
+/// processes (ProtectProc=invisible, ProcSubset=pid), without a network (PrivateNetwork=), with the unit's umask, and
+/// as root with only the unit's capabilities, or those given in their place, and no way to gain others
+/// (CapabilityBoundingSet=, NoNewPrivileges=). Systemd binds each of the writable paths where its links lead, and so
+/// does mount. The programs are copied in before /home and /tmp are hidden, since the build may lie in either.
+std::vector<std::string> confined(const FakeSystem& system, const Path& devices, const Path& returnFans,
                                   const std::vector<std::string>& command,
                                   const std::string& capabilities = unitCapabilities()) {
     std::string writable;
@@ -86,6 +97,7 @@ std::vector<std::string> confined(const FakeSystem& system, const Path& devices,
         const std::string place = path.starts_with('-') ? path.substr(1) : path;
         writable += fmt::format("[ ! -e '{0}' ] || mount --bind '{0}' '{0}'; ", place);
     }
+    const Path programs = installedHelper().parent_path();
     const std::vector<std::string> umask = unitSetting("UMask");
     std::vector<std::string> arguments{
         "unshare",
@@ -95,7 +107,9 @@ std::vector<std::string> confined(const FakeSystem& system, const Path& devices,
         "private",
         "sh",
         "-ec",
-        fmt::format("mount --bind '{0}/sys' /sys; {1}mount -o remount,bind,ro /sys; "
+        fmt::format("mount -t tmpfs -o mode=0755 tmpfs '{5}'; mkdir '{6}'; "
+                    "cp '{7}' '{8}'; cp '{9}' '{10}'; chmod 755 '{8}' '{10}'; mount -o remount,ro '{5}'; "
+                    "mount --bind '{0}/sys' /sys; {1}mount -o remount,bind,ro /sys; "
                     "mount -t proc -o hidepid=invisible,subset=pid proc /proc; "
                     "for device in null zero full random urandom; do "
                     "touch '{2}'/$device; mount --bind /dev/$device '{2}'/$device; done; mount --bind '{2}' /dev; "
@@ -103,7 +117,9 @@ std::vector<std::string> confined(const FakeSystem& system, const Path& devices,
                     "mount -o remount,bind,ro /; umask {3}; "
                     "exec setpriv --no-new-privs --inh-caps=-all --ambient-caps=-all --bounding-set=-all{4} \"$@\"",
                     system.root().string(), writable, devices.string(), umask.empty() ? "" : umask.front(),
-                    capabilities),
+                    capabilities, programs.parent_path().string(), programs.string(),
+                    (buildFolder() / "host/Kelvra.app/KelvraHelper").string(), installedHelper().string(),
+                    returnFans.string(), installedReturnFans().string()),
         "confined"};
     arguments.insert(arguments.end(), command.begin(), command.end());
     return arguments;
@@ -118,9 +134,12 @@ protected:
     void SetUp() override {
         if (::geteuid() != 0)
             GTEST_SKIP() << "Only root can make mounts of its own and start a client as another user";
+        run.emplace("/run");
+        socket = serviceSocketPath(run->path(), HelperConstants::machServiceName);
+        returnFans = run->write("return-fans", SetupTexts::returnFans);
         // Another user reaches the socket, as an account that installed the helper does, and keeps the app in a home
         // that is theirs alone, written with a umask of 077.
-        fs::permissions(run.path(), fs::perms(0711));
+        fs::permissions(run->path(), fs::perms(0711));
         fs::permissions(homes.path(), fs::perms(0711));
         fs::create_directory(home);
         fs::permissions(home, fs::perms(0700));
@@ -138,13 +157,17 @@ protected:
         }
     }
 
+    /// The command, run as the unit runs the helper.
+    [[nodiscard]] std::vector<std::string> confined(const std::vector<std::string>& command,
+                                                    const std::string& capabilities = unitCapabilities()) const {
+        return kelvra::confined(system, devices.path(), returnFans, command, capabilities);
+    }
+
     /// As systemd's socket unit does: it listens, gives the socket to the user who installed the helper, and starts the
     /// helper on it.
     void startHelper(const std::string& capabilities = unitCapabilities()) {
         std::vector<std::string> arguments{"systemd-socket-activate", "--seqpacket", "--listen", socket};
-        std::ranges::copy(
-            confined(system, devices.path(), {buildFolder() / "host/Kelvra.app/KelvraHelper"}, capabilities),
-            std::back_inserter(arguments));
+        std::ranges::copy(confined({installedHelper()}, capabilities), std::back_inserter(arguments));
         helper.emplace(arguments, ChildProcess::Output::captured);
         ASSERT_TRUE(eventually([&] { return fs::exists(socket); }));
         ASSERT_EQ(::chown(socket.c_str(), user, user), 0);
@@ -177,11 +200,13 @@ protected:
     static constexpr uid_t user = 65534;
     const FakeSystem system;
     Path device;
-    const TemporaryFolder run{"/run"};
+    /// Made only once it is known to be root's, since only root may write to /run.
+    std::optional<TemporaryFolder> run;
+    Path socket;
+    Path returnFans;
     const TemporaryFolder homes;
     const TemporaryFolder devices;
     const Path home = homes / "user";
-    const Path socket = serviceSocketPath(run.path(), HelperConstants::machServiceName);
     std::optional<ChildProcess> helper;
 };
 
@@ -197,7 +222,7 @@ TEST_P(ConfinedHostHelperOfEachMac, KeepsDrivingTheFansOfAnAppThatOnlyItsUserMay
     startHelper();
     const Path app = installApp("Kelvra");
     const Pipe input;
-    ChildProcess client(asTheUser({app, "drive", run.path(), "/bin/false"}), ChildProcess::Output::captured,
+    ChildProcess client(asTheUser({app, "drive", run->path(), "/bin/false"}), ChildProcess::Output::captured,
                         input.output);
     const auto drives = [&](char byte) {
         return eventually(
@@ -232,7 +257,7 @@ TEST_F(ConfinedHostHelper, SaysWhyItRefusesAnAppThatItMayNotOpenOrReadAndReturnF
     // Without the first it may not open the link to the other user's file, and without the second not the file.
     for (const char* const capabilities : {"", ",+sys_ptrace"}) {
         startHelper(capabilities);
-        ChildProcess client(asTheUser({installApp("Kelvra"), "hold", run.path()}), ChildProcess::Output::captured);
+        ChildProcess client(asTheUser({installApp("Kelvra"), "hold", run->path()}), ChildProcess::Output::captured);
         ASSERT_TRUE(eventually([&] { return !client.isRunning(); }));
         EXPECT_EQ(client.wait().errorOutput,
                   "The helper cannot read this program's file, so it cannot tell whether it is genuine");
@@ -246,8 +271,7 @@ TEST_F(ConfinedHostHelper, SaysWhyItRefusesAnAppThatItMayNotOpenOrReadAndReturnF
     // As systemd runs it once the helper has ended, under the same limits.
     for (const int number : {1, 2})
         writeAtomically(device / fmt::format("fan{}_manual", number), "1\n");
-    const Path returnFans = run.write("return-fans", SetupTexts::returnFans);
-    const auto exit = ChildProcess::run(confined(system, devices.path(), {"sh", returnFans}));
+    const auto exit = ChildProcess::run(confined({installedReturnFans()}));
     EXPECT_EQ(exit.status, 0) << exit.errorOutput;
     EXPECT_EQ(fan(1, "manual") + fan(2, "manual"), "00");
 }

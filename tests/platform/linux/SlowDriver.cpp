@@ -4,6 +4,8 @@
 
 #include "support/FileDescriptor.h"
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuse.h>
@@ -12,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace kelvra {
 
@@ -22,6 +26,24 @@ constexpr auto longestHold = std::chrono::seconds(10);
 
 SlowDriver& driver() {
     return *static_cast<SlowDriver*>(fuse_get_context()->private_data);
+}
+
+/// Skips the test that is running, from wherever it is: Google Test takes this exception for a result that it has
+/// already recorded, and runs nothing more of the test.
+[[noreturn]] void skipTest(const std::string& why) {
+    [&] { GTEST_SKIP() << why; }();
+    throw testing::AssertionException(
+        testing::TestPartResult(testing::TestPartResult::kSkip, __FILE__, __LINE__, why.c_str()));
+}
+
+/// Why this process cannot mount a file system of its own, if it cannot.
+std::optional<std::string> whyItCannotMount() {
+    // A user may mount through fusermount, but only root can force the unmount that ends the reads under way.
+    if (::geteuid() != 0)
+        return "Only root can mount the slow driver's file system and end it with reads under way";
+    if (!FileDescriptor(::open("/dev/fuse", O_RDWR | O_CLOEXEC)))
+        return "The slow driver's file system needs /dev/fuse: " + std::system_category().message(errno);
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,6 +117,8 @@ SlowDriver::MountPoint::~MountPoint() {
 }
 
 SlowDriver::SlowDriver(Path source) : source_(std::move(source)) {
+    if (const auto why = whyItCannotMount())
+        skipTest(*why);
     static const fuse_operations operations{.getattr = Operations::getattr,
                                             .readlink = Operations::readlink,
                                             .open = Operations::open,
@@ -105,8 +129,11 @@ SlowDriver::SlowDriver(Path source) : source_(std::move(source)) {
     fuse_args args = FUSE_ARGS_INIT(static_cast<int>(arguments.size()), arguments.data());
     fuse_ = fuse_new(&args, &operations, sizeof operations, this);
     fuse_opt_free_args(&args);
-    if (!fuse_ || fuse_mount(fuse_, root().c_str()) != 0)
-        throw std::runtime_error("Could not mount a file system of the test's own; it needs /dev/fuse and root");
+    if (!fuse_ || fuse_mount(fuse_, root().c_str()) != 0) {
+        if (fuse_)
+            fuse_destroy(fuse_);
+        throw std::runtime_error("Could not mount the slow driver's file system");
+    }
     loop_ = std::thread([this] { fuse_loop_mt(fuse_, 0); });
 }
 
@@ -116,6 +143,10 @@ SlowDriver::~SlowDriver() {
         isStopping_ = true;
     }
     turns_.notify_all();
+    // Ended first, the session takes the ended connection for its end and says nothing. Otherwise a thread of the loop
+    // reports the error, and the loop may cancel it while it holds the lock of standard error, which the test then
+    // waits for at its exit.
+    fuse_exit(fuse_);
     // Forcing the unmount ends the connection, and with it every read that a reader still has under way and the
     // loop, even while readers hold files open. Only then is the device closed, when no thread of the loop reads it.
     ::umount2(root().c_str(), MNT_FORCE);

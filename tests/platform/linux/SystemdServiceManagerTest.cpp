@@ -6,6 +6,7 @@
 #include "platform/common/signing/ExecutableIdentity.h"
 #include "platform/linux/ResetScriptRunner.h"
 #include "support/SerialQueue.h"
+#include "support/Text.h"
 #include "tests/harness/AwaitedResult.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
@@ -173,12 +174,25 @@ TEST_F(HelperInstallation, InstallsUnitsThatSystemdAccepts) {
     const auto security = ChildProcess::run(
         {"systemd-analyze", "security", "--offline=yes", "--no-pager", units / "brisko-app.helper.service"});
     EXPECT_EQ(security.status, 0) << security.errorOutput;
-    // What a root program that writes only the SMC's files leaves open: it runs as root, may ptrace and read any file,
-    // and so on.
+    // What a root program that writes only the SMC's files leaves open, and nothing more: it runs as root, in the
+    // host's root and among its users, may ptrace and read any file, and uses a socket. Mounts of its own would add
+    // nothing, since it cannot mount, and the clock's protection lets it read a real-time clock that it has no device
+    // for.
+    std::vector<std::string> open;
+    for (const std::string_view line : split(security.output, '\n')) {
+        if (line.starts_with("✗ "))
+            open.emplace_back(split(line.substr(std::strlen("✗ ")), ' ').front());
+    }
+    EXPECT_THAT(open, testing::UnorderedElementsAre("User=/DynamicUser=", "RootDirectory=/RootImage=", "PrivateUsers=",
+                                                    "CapabilityBoundingSet=~CAP_SYS_PTRACE",
+                                                    "CapabilityBoundingSet=~CAP_(DAC_*|FOWNER|IPC_OWNER)",
+                                                    "RestrictAddressFamilies=~AF_UNIX", "SystemCallFilter=~@resources",
+                                                    "PrivateMounts=", "DeviceAllow="))
+        << security.output;
     std::smatch exposure;
     ASSERT_TRUE(std::regex_search(security.output, exposure, std::regex("Overall exposure level for [^:]*: ([0-9.]+)")))
         << security.output;
-    EXPECT_LE(std::stod(exposure[1]), 1.3) << security.output;
+    EXPECT_LE(std::stod(exposure[1]), 1.4) << security.output;
 }
 
 TEST_F(HelperInstallation, SaysWhyItFailedAndLeavesNothingBehind) {
