@@ -87,9 +87,12 @@ FileDescriptor SocketConnection::establish() {
     while (!isClosing_ && hangUps < mostHangUps && std::chrono::steady_clock::now() < deadline) {
         if (FileDescriptor socket = connectedSocket(socketPath_)) {
             const auto greeting = awaitFrame(socket.get());
-            if (greeting && greeting->frame.number == Frame::refusalNumber) {
+            const std::uint64_t number = greeting ? greeting->frame.number : Frame::greetingNumber;
+            if (number == Frame::refusalNumber || number == Frame::busyNumber) {
                 const std::scoped_lock lock(mutex_);
-                refusal_ = LinkFailure{greeting->frame.message, true};
+                refusal_ =
+                    LinkFailure{greeting->frame.message,
+                                number == Frame::refusalNumber ? LinkFailure::Kind::refusal : LinkFailure::Kind::busy};
                 break;
             }
             if (greeting)
