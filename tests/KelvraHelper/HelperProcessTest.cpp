@@ -5,6 +5,7 @@
 #include "platform/common/Polling.h"
 #include "platform/common/SystemClock.h"
 #include "platform/common/link/Frame.h"
+#include "platform/common/link/ProgramCheck.h"
 #include "platform/common/link/SocketConnector.h"
 #include "platform/common/link/Sockets.h"
 #include "platform/common/signing/CodeSignature.h"
@@ -12,6 +13,7 @@
 #include "platform/simulated/SimulatedMac.h"
 #include "smc/SMCConnection.h"
 #include "smc/SMCFanControl.h"
+#include "tests/KelvraHelper/StallingFiles.h"
 #include "tests/harness/Environment.h"
 #include "tests/harness/Eventually.h"
 #include "tests/harness/Pipe.h"
@@ -86,10 +88,13 @@ protected:
         ASSERT_EQ(manualFans(mac), 2);
     }
 
-    std::string makeClient(Signing signing, std::string name = {}) {
+    /// `size` pads the program to that many bytes, as large as the app.
+    std::string makeClient(Signing signing, std::string name = {}, std::size_t size = 0) {
         if (name.empty())
             name = fmt::format("client-{}", static_cast<int>(signing));
-        const Path program = copies.write(name, readFile(KELVRA_TEST_CLIENT).value() + "padding");
+        std::string bytes = readFile(KELVRA_TEST_CLIENT).value() + "padding";
+        bytes.resize(std::max(size, bytes.size()), 'p');
+        const Path program = copies.write(name, bytes);
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         if (signing != Signing::none)
             signExecutable(program, signing == Signing::otherIdentifier ? "kelvra-app" : "brisko-app",
@@ -108,6 +113,16 @@ protected:
             std::filesystem::permissions(passage, std::filesystem::perms(0711));
         std::filesystem::permissions(program, std::filesystem::perms(0755));
         std::filesystem::permissions(socketPath, std::filesystem::perms(0666));
+    }
+
+    /// Whether a client that drives sets the first fan for the byte, and still runs.
+    bool drives(ChildProcess& client, char byte) const {
+        return eventually([&] { return mac.status().fans[0].targetRPM == 2000 + 10 * byte || !client.isRunning(); }) &&
+               client.isRunning();
+    }
+
+    [[nodiscard]] bool hasLogged(const std::string& line) const {
+        return readFile(helperLog).value_or("").find(line) != std::string::npos;
     }
 
     /// An accepted connection, to be misused.
@@ -564,6 +579,157 @@ TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {
     EXPECT_THAT(log, testing::ContainsRegex("Returning fans to macOS failed \\(terminating\\)[^\n]*\n$"));
     EXPECT_THAT(log, testing::Not(HasSubstr("(client disconnected)")));
     EXPECT_EQ(manualFans(mac), 2);
+}
+
+bool hasLockedItsPages(pid_t process) {
+    const std::string status = readFile(fmt::format("/proc/{}/status", process)).value_or("");
+    const auto locked = status.find("VmLck:");
+    return locked != std::string::npos && std::stol(status.substr(locked + 6)) > 0;
+}
+
+/// The copies' folder seen through a file system that the test can stop; none without /dev/fuse and root.
+std::optional<StallingFiles> stallingView(const Path& folder, std::string& whyNot) {
+    try {
+        return std::optional<StallingFiles>(std::in_place, folder);
+    } catch (const std::runtime_error& error) {
+        whyNot = error.what();
+        return std::nullopt;
+    }
+}
+
+TEST_F(HelperProcess, ServesEveryoneElseWhileOneClientsFileDoesNotAnswerAndRefusesThatClientInTime) {
+    std::string whyNot;
+    auto view = stallingView(copies.path(), whyNot);
+    if (!view)
+        GTEST_SKIP() << whyNot;
+    using enum StallingFiles::Operation;
+    const struct {
+        StallingFiles::Operation operation;
+        bool isAdmitted;
+        const char* what;
+    } rows[] = {
+        {open, false, "an open at admission"},  {status, false, "a stat at admission"},
+        {read, false, "a read at admission"},   {open, true, "an open at a re-check"},
+        {status, true, "a stat at a re-check"}, {read, true, "a read at a re-check"},
+    };
+    std::list<Pipe> inputs;
+    std::list<ChildProcess> clients;
+    for (const auto& [operation, isAdmitted, what] : rows) {
+        const std::string name = fmt::format("stalling-{}", clients.size());
+        makeClient(Signing::genuine, name);
+        const Pipe& input = inputs.emplace_back();
+        ChildProcess& client = clients.emplace_back(
+            std::vector<std::string>{view->root() / name, isAdmitted ? "drive" : "drive-later", folder, "/bin/false"},
+            ChildProcess::Output::captured, input.output);
+        // Once its pages are loaded and locked, it needs nothing more of its file.
+        ASSERT_TRUE(eventually([&] { return hasLockedItsPages(client.pid()); })) << what;
+        if (isAdmitted) {
+            input.send(1);
+            ASSERT_TRUE(drives(client, 1)) << what;
+            // A new change time has the file's seal read again before the next request.
+            std::filesystem::permissions(copies / name, std::filesystem::perms(0750));
+        }
+        view->hold(operation, name);
+        input.send(2);
+        ASSERT_TRUE(eventually([&] { return view->waiting() > 0; })) << what;
+
+        const auto held = std::chrono::steady_clock::now();
+        connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
+        takeBothFans();
+        EXPECT_LT(std::chrono::steady_clock::now() - held, 1s) << what << ": a new connection of the app is served";
+        EXPECT_TRUE(eventually([&] { return !client.isRunning(); }, longestProgramCheck + 2s)) << what;
+        view->answerAll();
+        EXPECT_EQ(client.wait().errorOutput, isAdmitted ? "hung up" : explanation(ProgramFlaw::unanswered)) << what;
+    }
+    const std::string output = stopHelper();
+    EXPECT_THAT(output, HasSubstr(fmt::format("Refused process {}, whose program did not answer within 3s\n",
+                                              clients.front().pid())));
+    EXPECT_THAT(output,
+                HasSubstr(fmt::format(R"(5 more like "Refused: program does not answer" from user {})", ::getuid())));
+}
+
+TEST_F(HelperProcess, EndsWithinTwoSecondsOfATerminationWithTheFansHandedBackWhileAFileDoesNotAnswer) {
+    std::string whyNot;
+    auto view = stallingView(copies.path(), whyNot);
+    if (!view)
+        GTEST_SKIP() << whyNot;
+    // The second is counted, and the count is told at the stop.
+    for (int failure = 0; failure < 2; ++failure)
+        ASSERT_NE(call(SetTargetRequest{NAN, 0}), "done");
+    makeClient(Signing::genuine, "stalling");
+    const Pipe input;
+    ChildProcess client({view->root() / "stalling", "drive", folder, "/bin/false"}, ChildProcess::Output::captured,
+                        input.output);
+    input.send(1);
+    ASSERT_TRUE(drives(client, 1));
+    std::filesystem::permissions(copies / "stalling", std::filesystem::perms(0750));
+    view->hold(StallingFiles::Operation::open, "stalling");
+    input.send(2);
+    ASSERT_TRUE(eventually([&] { return view->waiting() > 0; }));
+
+    const auto signalled = std::chrono::steady_clock::now();
+    helper->sendSignal(SIGTERM);
+    const ChildProcess::Exit exit = helper->wait();
+    helper.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2s);
+    EXPECT_EQ(exit.status, 0);
+    const std::string log = readFile(helperLog).value_or("");
+    EXPECT_THAT(log, HasSubstr(fmt::format(R"(1 more like "setTarget failed" from user {})", ::getuid())));
+    EXPECT_THAT(log, testing::EndsWith("Fans returned to macOS (terminating)\n"));
+    EXPECT_EQ(manualFans(mac), 0);
+}
+
+TEST_F(HelperProcess, ReadsAgainAFileThatWasWrittenToWhileItsSealWasRead) {
+    std::string whyNot;
+    auto view = stallingView(copies.path(), whyNot);
+    if (!view)
+        GTEST_SKIP() << whyNot;
+    const Path program = makeClient(Signing::genuine, "written-while-read");
+    const Pipe input;
+    ChildProcess client({view->root() / program.filename(), "drive", folder, "/bin/false"},
+                        ChildProcess::Output::captured, input.output);
+    input.send(1);
+    ASSERT_TRUE(drives(client, 1));
+    std::filesystem::permissions(program, std::filesystem::perms(0750));
+    view->hold(StallingFiles::Operation::read, program.filename());
+    input.send(2);
+    // The seal at the end is read first, then the code from its start, a slice at a time.
+    for (int reads = 1; reads <= 2; ++reads) {
+        ASSERT_TRUE(eventually([&] { return view->arrivals() == reads && view->waiting() == 1; }));
+        view->answer();
+    }
+    ASSERT_TRUE(eventually([&] { return view->arrivals() == 3 && view->waiting() == 1; }));
+    // In the slice that was read already: what was read is intact, and the file is not.
+    const FileDescriptor file(::open(program.c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(::pwrite(file.get(), "?", 1, 100), 1);
+    view->answerAll();
+
+    EXPECT_FALSE(drives(client, 2));
+    EXPECT_EQ(client.wait().errorOutput, "hung up");
+    EXPECT_TRUE(hasLogged(fmt::format("Refused process {}, whose program is not what was sealed\n", client.pid())));
+}
+
+TEST_F(HelperProcess, ServesTheAppWithinASecondWhileItsFilesTimesAreSetFiftyTimesASecond) {
+    const Path program = makeClient(Signing::genuine, "touched", 20 << 20);
+    const Pipe input;
+    ChildProcess client({program, "drive", folder, "/bin/false"}, ChildProcess::Output::captured, input.output);
+    input.send(1);
+    ASSERT_TRUE(drives(client, 1));
+    std::atomic<int> touches = 0;
+    const std::jthread touching([&](const std::stop_token& stop) {
+        for (; !stop.stop_requested(); ++touches) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, program.c_str(), nullptr, 0), 0);
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    for (char request = 2; request < 30; ++request) {
+        const auto sent = std::chrono::steady_clock::now();
+        input.send(request);
+        ASSERT_TRUE(drives(client, request)) << static_cast<int>(request);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s) << static_cast<int>(request);
+    }
+    EXPECT_GT(touches, 10);
+    EXPECT_THAT(stopHelper(), testing::Not(HasSubstr("Refused")));
 }
 
 TEST(HelperProgram, LinksNeitherQtNorICU) {

@@ -20,6 +20,8 @@ constexpr std::size_t mostWaitingPeers = 128;
 /// Room for as many checks again that never end, as on a file system that stopped answering.
 constexpr std::size_t mostChecks = 2 * mostWaitingPeers;
 constexpr Seconds pauseWhenOutOfDescriptors = 100ms;
+/// The app, and a few copies of it.
+constexpr std::size_t mostFoundLately = 8;
 /// Then the checks that have finished are taken in.
 constexpr int mostAcceptedInARow = 64;
 
@@ -27,8 +29,8 @@ constexpr int mostAcceptedInARow = 64;
 
 PeerScreening::PeerScreening(int listeningSocket, std::string requirement, uid_t user, std::function<void(Peer)> admit,
                              std::function<void(const ClientRefusal&)> refuse)
-    : listeningSocket_(listeningSocket), screener_(std::make_shared<ProgramScreener>(std::move(requirement))),
-      user_(user), admit_(std::move(admit)), refuse_(std::move(refuse)), errands_(mostChecks) {
+    : listeningSocket_(listeningSocket), screener_(std::move(requirement)), user_(user), admit_(std::move(admit)),
+      refuse_(std::move(refuse)), errands_(mostChecks) {
     ::fcntl(listeningSocket_, F_SETFL, O_NONBLOCK);
     thread_ = std::thread([this] { run(); });
 }
@@ -91,9 +93,9 @@ bool PeerScreening::acceptConnection() {
 
 void PeerScreening::startAdmission(Peer peer) {
     const CheckDeadline deadline = std::chrono::steady_clock::now() + longestProgramCheck;
-    const auto errand = errands_.start([screener = screener_, pid = peer.pid, deadline]() -> ProgramScreening {
+    const auto errand = errands_.start([&, pid = peer.pid, deadline]() -> ProgramScreening {
         try {
-            return screener->screen(pid, deadline);
+            return screener_.screen(pid, foundLately_, deadline);
         } catch (const std::exception& error) {
             return ProgramFailure{ProgramFlaw::unreadable, error.what()};
         }
@@ -122,6 +124,10 @@ void PeerScreening::finishAdmission(std::uint64_t errand, ProgramScreening scree
     if (!peer.isWaiting())
         return;
     if (const auto* const checked = std::get_if<FileIdentity>(&screening)) {
+        std::erase_if(foundLately_, [&](const auto& found) { return found.isSameFile(*checked); });
+        if (foundLately_.size() == mostFoundLately)
+            foundLately_.erase(foundLately_.begin());
+        foundLately_.push_back(*checked);
         peer.fileIdentity = *checked;
         admit_(std::move(peer));
     } else {

@@ -15,8 +15,8 @@ namespace kelvra {
 /// executable satisfies the requirement. The others are closed without a byte of theirs having been read, and those of
 /// the user or root are told why first.
 ///
-/// Each executable is read on a thread that nobody waits for, once for all who wait with the same one, so that neither
-/// a large program, a file that never answers nor a flood keeps another client out. One that takes longer than
+/// Each executable is read in a process that nobody waits for, and not again while it is as it was found, so that
+/// neither a large program, a file that never answers nor a flood keeps another client out. One that takes longer than
 /// `longestProgramCheck` is refused for it. One whose details change while it is read is let in as read, and read
 /// again before the first request; one written to meanwhile is read again first. A connection for which there is no
 /// room is told so.
@@ -48,12 +48,14 @@ private:
     [[nodiscard]] std::optional<Seconds> timeUntilNextDeadline() const;
 
     const int listeningSocket_;
-    const std::shared_ptr<ProgramScreener> screener_;
+    const ProgramScreener screener_;
     const uid_t user_;
     const std::function<void(Peer)> admit_;
     const std::function<void(const ClientRefusal&)> refuse_;
     const Wakeup stop_;
-    Errands<ProgramScreening> errands_;
+    Errands errands_;
+    /// The files most lately found sealed, newest last.
+    std::vector<FileIdentity> foundLately_;
     std::list<Admission> admissions_;
     std::thread thread_;
 };

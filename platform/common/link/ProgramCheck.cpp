@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <system_error>
 
 namespace kelvra {
@@ -17,7 +16,7 @@ namespace kelvra {
 namespace {
 
 /// The kind of refusal, and what follows "whose program".
-std::pair<std::string_view, std::string_view> wording(ProgramFlaw flaw) {
+std::pair<std::string_view, std::string> wording(ProgramFlaw flaw) {
     switch (flaw) {
     case ProgramFlaw::unreadable: return {"program cannot be read", "cannot be read"};
     case ProgramFlaw::unsealed: return {"program carries no seal", "carries no seal"};
@@ -94,19 +93,6 @@ CheckOutcome outcomeOf(CodeCheck::Verdict verdict, const std::optional<FileIdent
     return CheckOutcome::readAgain;
 }
 
-/// One reading of a file, which the processes that run it at the same time wait for.
-struct ProgramScreener::Check {
-    const FileIdentity file;
-    const ReadMode mode;
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<std::variant<Reading, ProgramFailure>> result;
-};
-
-ProgramScreener::ProgramScreener(std::string requirement) : requirement_(std::move(requirement)) {}
-
-ProgramScreener::~ProgramScreener() = default;
-
 std::variant<ProgramScreener::OpenedProgram, ProgramFailure> ProgramScreener::open(pid_t process) {
     FileDescriptor file(::open(executablePath(process).c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {
@@ -158,37 +144,8 @@ ProgramScreener::read(const OpenedProgram& program, ReadMode mode, CheckDeadline
                    afterwards};
 }
 
-std::variant<ProgramScreener::Reading, ProgramFailure>
-ProgramScreener::readOnce(const OpenedProgram& program, ReadMode mode, CheckDeadline deadline) {
-    std::shared_ptr<Check> check;
-    bool isFirst = false;
-    {
-        const std::scoped_lock lock(mutex_);
-        const auto found = std::ranges::find_if(checks_, [&](const auto& underWay) {
-            return underWay->mode == mode && program.identity.isUntouchedSince(underWay->file) &&
-                   program.identity.isUnwrittenSince(underWay->file);
-        });
-        isFirst = found == checks_.end();
-        check = isFirst ? checks_.emplace_back(std::make_shared<Check>(program.identity, mode)) : *found;
-    }
-    if (isFirst) {
-        auto result = read(program, mode, deadline);
-        {
-            const std::scoped_lock lock(check->mutex);
-            check->result = result;
-        }
-        check->done.notify_all();
-        const std::scoped_lock lock(mutex_);
-        std::erase(checks_, check);
-        return result;
-    }
-    std::unique_lock lock(check->mutex);
-    if (!check->done.wait_until(lock, deadline, [&] { return check->result.has_value(); }))
-        return ProgramFailure{ProgramFlaw::unanswered};
-    return *check->result;
-}
-
-ProgramScreening ProgramScreener::screen(pid_t process, CheckDeadline deadline) {
+ProgramScreening ProgramScreener::screen(pid_t process, const std::vector<FileIdentity>& foundLately,
+                                         CheckDeadline deadline) const {
     auto mode = ReadMode::streamed;
     for (;;) {
         if (isPast(deadline))
@@ -197,7 +154,10 @@ ProgramScreening ProgramScreener::screen(pid_t process, CheckDeadline deadline) 
         if (auto* const failure = std::get_if<ProgramFailure>(&opened))
             return std::move(*failure);
         const auto& program = std::get<OpenedProgram>(opened);
-        const auto reading = readOnce(program, mode, deadline);
+        if (std::ranges::any_of(foundLately,
+                                [&](const auto& found) { return program.identity.isUntouchedSince(found); }))
+            return program.identity;
+        const auto reading = read(program, mode, deadline);
         if (const auto* const failure = std::get_if<ProgramFailure>(&reading))
             return *failure;
         const auto& [verdict, afterwards] = std::get<Reading>(reading);

@@ -8,8 +8,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <memory>
-#include <mutex>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -80,22 +78,21 @@ enum class CheckOutcome {
                                      const FileIdentity& checked);
 
 /// Checks the programs that clients run, against the requirement. Each call touches the client's file, which may never
-/// answer, so it is for a thread that nobody waits for, and gives up at its deadline. Any thread may call.
+/// answer, so it is for a process that nobody waits for (see Errands.h), and gives up at its deadline.
 class ProgramScreener final {
 public:
-    explicit ProgramScreener(std::string requirement);
-    ~ProgramScreener();
+    explicit ProgramScreener(std::string requirement) : requirement_(std::move(requirement)) {}
 
     /// Checks the program that the process runs now, whichever that is, until it is found sealed as the requirement
-    /// demands and unwritten while it was read. Processes that run the same file at the same time wait for one check
-    /// of it, so that a flood of them costs one.
-    [[nodiscard]] ProgramScreening screen(pid_t process, CheckDeadline deadline);
+    /// demands and unwritten while it was read. A file that is as it was when it was last found so is not read again,
+    /// so that a flood of the app's connections costs little.
+    [[nodiscard]] ProgramScreening screen(pid_t process, const std::vector<FileIdentity>& foundLately,
+                                          CheckDeadline deadline) const;
     /// The file as it is now, when the process still runs the one that was found as `known`: at once when nothing about
     /// it has changed, and otherwise once it has been checked again. `AnotherProgram` for any other file.
     [[nodiscard]] ProgramScreening recheck(pid_t process, const FileIdentity& known, CheckDeadline deadline) const;
 
 private:
-    struct Check;
     /// The file that a process runs, opened through the kernel's link to it.
     struct OpenedProgram {
         FileDescriptor file;
@@ -111,15 +108,10 @@ private:
     enum class ReadMode { streamed, snapshot };
 
     [[nodiscard]] static std::variant<OpenedProgram, ProgramFailure> open(pid_t process);
-
     [[nodiscard]] std::variant<Reading, ProgramFailure> read(const OpenedProgram& program, ReadMode mode,
                                                              CheckDeadline deadline) const;
-    [[nodiscard]] std::variant<Reading, ProgramFailure> readOnce(const OpenedProgram& program, ReadMode mode,
-                                                                 CheckDeadline deadline);
 
     const std::string requirement_;
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<Check>> checks_;
 };
 
 } // namespace kelvra

@@ -49,13 +49,12 @@ struct Client {
     Frame heldRequest;
 };
 
-/// Reads the accepted clients' requests on a thread of its own, one from each in turn. Their files are looked at on
-/// threads of their own, since a file system may never answer.
+/// Reads the accepted clients' requests on a thread of its own, one from each in turn. Their files are looked at in
+/// processes of their own, since a file system may never answer.
 class Server final {
 public:
     Server(std::string requirement, ServiceListener::Delegate& delegate)
-        : screener_(std::make_shared<const ProgramScreener>(std::move(requirement))), delegate_(delegate),
-          thread_([this] { run(); }) {}
+        : screener_(std::move(requirement)), delegate_(delegate), thread_([this] { run(); }) {}
 
     ~Server() {
         isClosing_ = true;
@@ -145,10 +144,10 @@ private:
             return false;
         }
         const CheckDeadline deadline = std::chrono::steady_clock::now() + longestProgramCheck;
-        const auto errand = errands_.start([screener = screener_, pid = client.peer.pid,
+        const auto errand = errands_.start([&screener = screener_, pid = client.peer.pid,
                                             known = client.peer.fileIdentity, deadline]() -> ProgramScreening {
             try {
-                return screener->recheck(pid, known, deadline);
+                return screener.recheck(pid, known, deadline);
             } catch (const std::exception& error) {
                 return ProgramFailure{ProgramFlaw::unreadable, error.what()};
             }
@@ -241,7 +240,7 @@ private:
         return std::nullopt;
     }
 
-    const std::shared_ptr<const ProgramScreener> screener_;
+    const ProgramScreener screener_;
     ServiceListener::Delegate& delegate_;
     const std::shared_ptr<const Wakeup> wakeup_ = std::make_shared<Wakeup>();
     std::atomic<bool> isClosing_ = false;
@@ -249,7 +248,7 @@ private:
     std::vector<Peer> arrivals_;
     std::vector<std::shared_ptr<Client>> clients_;
     std::vector<pollfd> watched_;
-    Errands<ProgramScreening> errands_{mostChecks};
+    Errands errands_{mostChecks};
     std::thread thread_;
 };
 

@@ -10,7 +10,7 @@ namespace kelvra {
 ///
 /// No client can keep it waiting. One that breaks the framing or leaves its replies unread is dropped, and one that
 /// has many requests open is not read until some are answered. Before each request the client's file is looked at on a
-/// thread that nobody else waits for, since it may lie on a file system that never answers, and the request is held
+/// process that nobody else waits for, since it may lie on a file system that never answers, and the request is held
 /// meanwhile. One that runs another program than the one that was checked is dropped before its request is handled.
 /// One whose file has only changed its details has its seal read again, and one whose file is not looked at within
 /// `longestProgramCheck` is dropped. Changes of details while it is read have it read again before the next request,

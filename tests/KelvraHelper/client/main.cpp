@@ -10,6 +10,7 @@
 //                                             first fan to 2000 + 10 B rpm; at "e" it runs PROGRAM in its place with
 //                                             `drive-on` and the socket. Fails when it is hung up on
 //     test-client drive-on SOCKET             goes on driving on the socket
+//     test-client drive-later FOLDER PROGRAM  as drive, once a byte of its input has come
 //     test-client knock FOLDER COUNT          connects and hangs up again, COUNT times; fails when it cannot
 //     test-client fail FOLDER COUNT           sends COUNT unusable targets and COUNT hand-backs of nothing
 //     test-client juggle FOLDER COUNT         takes the first fan and asks to hand it back, COUNT times
@@ -27,6 +28,7 @@
 #include "platform/common/link/Sockets.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,11 +64,18 @@ int hold(const Path& folder) {
     }
 }
 
-/// Empty unless the helper let it in.
+/// Empty unless the helper let it in. What the helper said when it did not is written to standard error.
 FileDescriptor greetedSocket(const Path& folder) {
     FileDescriptor socket = connectedSocket(serviceSocketPath(folder, HelperConstants::machServiceName));
-    if (!socket || !isReadable(socket.get(), 60s) || !receiveFrame(socket.get()))
+    if (!socket || !isReadable(socket.get(), 60s))
         return {};
+    const auto greeting = receiveFrame(socket.get());
+    if (!greeting)
+        return {};
+    if (greeting->frame.number != Frame::greetingNumber) {
+        std::fputs(greeting->frame.message.c_str(), stderr);
+        return {};
+    }
     return socket;
 }
 
@@ -124,8 +133,12 @@ int driveOn(int socket, const char* successor) {
 }
 
 int drive(const Path& folder, const char* successor) {
+    // Its file may stop answering later, and what of it is loaded then must be enough to go on.
+    ::mlockall(MCL_CURRENT);
     const FileDescriptor socket = greetedSocket(folder);
-    if (!socket || !ask(socket.get(), 3000, 0) || !ask(socket.get(), 3000, 1)) {
+    if (!socket)
+        return EXIT_FAILURE;
+    if (!ask(socket.get(), 3000, 0) || !ask(socket.get(), 3000, 1)) {
         std::fputs("refused", stderr);
         return EXIT_FAILURE;
     }
@@ -207,6 +220,11 @@ int main(int argc, char** argv) {
         return command(std::stoi(argv[2]));
     if (mode == "drive" && argc == 4)
         return drive(argv[2], argv[3]);
+    if (mode == "drive-later" && argc == 4) {
+        ::mlockall(MCL_CURRENT);
+        char cue = 0;
+        return ::read(STDIN_FILENO, &cue, 1) == 1 ? drive(argv[2], argv[3]) : EXIT_FAILURE;
+    }
     if (mode == "knock" && argc == 4)
         return knock(argv[2], std::stoi(argv[3]));
     if (mode == "fail" && argc == 4)
