@@ -509,6 +509,7 @@ TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsRequestsAndHandBacksA
         // Each says that it is another user now, as a process can that has a user namespace with many.
         {"processes that become other users", {genuine, "turncoat", folder, "1000"}, true},
         {"processes that start another program", {genuine, "stray", folder, "1000", makeClient(Signing::none)}, false},
+        {"processes that end just after connecting", {genuine, "vanish", folder, "1000"}, false},
     };
     const auto start = std::chrono::steady_clock::now();
     for (const auto& [kind, client, needsRoot] : rows) {
@@ -520,9 +521,9 @@ TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsRequestsAndHandBacksA
     const auto took = std::chrono::steady_clock::now() - start;
     const std::string output = stopHelper();
 
-    // Its start and stop, a first line of each kind, and a count of each of the seven kinds at the stop. A slow run,
+    // Its start and stop, a first line of each kind, and a count of each of the eight kinds at the stop. A slow run,
     // as under a sanitizer, adds a count of each a minute, and the watchdog's hand-backs while rows take long.
-    constexpr int kinds = 7;
+    constexpr int kinds = 8;
     std::ptrdiff_t counts = 0;
     std::ptrdiff_t watchdogs = 0;
     for (const auto line : std::views::split(output, '\n')) {
@@ -534,6 +535,8 @@ TEST_F(HelperProcess, WritesAFewLinesForThousandsOfRefusalsRequestsAndHandBacksA
     EXPECT_LE(counts, kinds * (2 + took / 1min)) << output;
     EXPECT_LE(watchdogs, 1 + took / 20s) << output;
     EXPECT_LE(output.size(), 4096 * (1 + took / 1min)) << output;
+    EXPECT_THAT(output, HasSubstr("which was gone before its program could be read\n"));
+    EXPECT_THAT(output, testing::Not(HasSubstr("program cannot be read")));
 }
 
 TEST_F(HelperProcess, AdmitsTheAppWhileFourLoopsOfAnotherAccountConnect) {

@@ -20,8 +20,6 @@ constexpr std::size_t mostWaitingPeers = 128;
 /// Room for as many checks again that never end, as on a file system that stopped answering.
 constexpr std::size_t mostChecks = 2 * mostWaitingPeers;
 constexpr Seconds pauseWhenOutOfDescriptors = 100ms;
-/// The app, and a few copies of it.
-constexpr std::size_t mostFoundLately = 8;
 /// Then the checks that have finished are taken in.
 constexpr int mostAcceptedInARow = 64;
 
@@ -29,8 +27,8 @@ constexpr int mostAcceptedInARow = 64;
 
 PeerScreening::PeerScreening(int listeningSocket, std::string requirement, uid_t user, std::function<void(Peer)> admit,
                              std::function<void(const ClientRefusal&)> refuse)
-    : listeningSocket_(listeningSocket), screener_(std::move(requirement)), user_(user), admit_(std::move(admit)),
-      refuse_(std::move(refuse)), errands_(mostChecks) {
+    : listeningSocket_(listeningSocket), user_(user), admit_(std::move(admit)), refuse_(std::move(refuse)),
+      errands_(std::move(requirement), mostChecks) {
     ::fcntl(listeningSocket_, F_SETFL, O_NONBLOCK);
     thread_ = std::thread([this] { run(); });
 }
@@ -93,18 +91,15 @@ bool PeerScreening::acceptConnection() {
 
 void PeerScreening::startAdmission(Peer peer) {
     const CheckDeadline deadline = std::chrono::steady_clock::now() + longestProgramCheck;
-    const auto errand = errands_.start([&, pid = peer.pid, deadline]() -> ProgramScreening {
-        try {
-            return screener_.screen(pid, foundLately_, deadline);
-        } catch (const std::exception& error) {
-            return ProgramFailure{ProgramFlaw::unreadable, error.what()};
-        }
-    });
-    if (!errand) {
+    Errand errand{.kind = Errand::Kind::screen, .process = peer.pid, .deadline = deadline};
+    errand.foundLatelyCount = static_cast<std::uint8_t>(foundLately_.size());
+    std::ranges::copy(foundLately_, errand.foundLately.begin());
+    const auto number = errands_.start(errand);
+    if (!number) {
         turnAwayForLackOfRoom(peer, fmt::format("has {} files under check", mostChecks));
         return;
     }
-    admissions_.push_back({std::move(peer), *errand, deadline});
+    admissions_.push_back({std::move(peer), *number, deadline});
 }
 
 void PeerScreening::finishAdmission(std::uint64_t errand, ProgramScreening screening) {
@@ -125,7 +120,7 @@ void PeerScreening::finishAdmission(std::uint64_t errand, ProgramScreening scree
         return;
     if (const auto* const checked = std::get_if<FileIdentity>(&screening)) {
         std::erase_if(foundLately_, [&](const auto& found) { return found.isSameFile(*checked); });
-        if (foundLately_.size() == mostFoundLately)
+        if (foundLately_.size() == Errand::mostFoundLately)
             foundLately_.erase(foundLately_.begin());
         foundLately_.push_back(*checked);
         peer.fileIdentity = *checked;

@@ -15,11 +15,11 @@ namespace kelvra {
 /// executable satisfies the requirement. The others are closed without a byte of theirs having been read, and those of
 /// the user or root are told why first.
 ///
-/// Each executable is read in a process that nobody waits for, and not again while it is as it was found, so that
-/// neither a large program, a file that never answers nor a flood keeps another client out. One that takes longer than
-/// `longestProgramCheck` is refused for it. One whose details change while it is read is let in as read, and read
-/// again before the first request; one written to meanwhile is read again first. A connection for which there is no
-/// room is told so.
+/// Each executable is read in a process that nobody waits for (see Errands.h), and not again while it is as it was
+/// found, so that neither a large program, a file that never answers nor a flood keeps another client out. One that
+/// takes longer than `longestProgramCheck` is refused for it. One whose details change while it is read is let in as
+/// read, and read again before the first request; one written to meanwhile is read again first. A connection for which
+/// there is no room is told so.
 class PeerScreening final {
 public:
     /// `admit` and `refuse` are called on the screening's thread, `refuse` for each client turned away for who it is
@@ -48,7 +48,6 @@ private:
     [[nodiscard]] std::optional<Seconds> timeUntilNextDeadline() const;
 
     const int listeningSocket_;
-    const ProgramScreener screener_;
     const uid_t user_;
     const std::function<void(Peer)> admit_;
     const std::function<void(const ClientRefusal&)> refuse_;

@@ -54,7 +54,7 @@ struct Client {
 class Server final {
 public:
     Server(std::string requirement, ServiceListener::Delegate& delegate)
-        : screener_(std::move(requirement)), delegate_(delegate), thread_([this] { run(); }) {}
+        : delegate_(delegate), errands_(std::move(requirement), mostChecks), thread_([this] { run(); }) {}
 
     ~Server() {
         isClosing_ = true;
@@ -144,14 +144,10 @@ private:
             return false;
         }
         const CheckDeadline deadline = std::chrono::steady_clock::now() + longestProgramCheck;
-        const auto errand = errands_.start([&screener = screener_, pid = client.peer.pid,
-                                            known = client.peer.fileIdentity, deadline]() -> ProgramScreening {
-            try {
-                return screener.recheck(pid, known, deadline);
-            } catch (const std::exception& error) {
-                return ProgramFailure{ProgramFlaw::unreadable, error.what()};
-            }
-        });
+        const auto errand = errands_.start({.kind = Errand::Kind::recheck,
+                                            .process = client.peer.pid,
+                                            .known = client.peer.fileIdentity,
+                                            .deadline = deadline});
         if (!errand) {
             delegate_.clientRefused(
                 busyRefusal(client.peer.pid, client.peer.user, fmt::format("has {} files under check", mostChecks)));
@@ -240,7 +236,6 @@ private:
         return std::nullopt;
     }
 
-    const ProgramScreener screener_;
     ServiceListener::Delegate& delegate_;
     const std::shared_ptr<const Wakeup> wakeup_ = std::make_shared<Wakeup>();
     std::atomic<bool> isClosing_ = false;
@@ -248,7 +243,7 @@ private:
     std::vector<Peer> arrivals_;
     std::vector<std::shared_ptr<Client>> clients_;
     std::vector<pollfd> watched_;
-    Errands errands_{mostChecks};
+    Errands errands_;
     std::thread thread_;
 };
 

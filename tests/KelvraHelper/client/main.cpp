@@ -18,6 +18,7 @@
 //     test-client turncoat FOLDER COUNT       COUNT times, a child connects and speaks as another user each time, from
 //                                             60000 up; for root
 //     test-client stray FOLDER COUNT PROGRAM  COUNT times, a child connects and runs PROGRAM with `command`
+//     test-client vanish FOLDER COUNT         COUNT times, a child connects and ends at once
 
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
@@ -237,7 +238,15 @@ int main(int argc, char** argv) {
         turncoat(argv[2], std::stoi(argv[3]));
     if (mode == "stray" && argc == 5)
         inChildren(std::stoi(argv[3]), [&] { return become(argv[2], argv[4]); });
-    if (mode == "turncoat" || mode == "stray")
+    if (mode == "vanish" && argc == 4) {
+        inChildren(std::stoi(argv[3]), [&] {
+            // Its end closes the socket, not the other way round.
+            const FileDescriptor socket = connectedSocket(serviceSocketPath(argv[2], HelperConstants::machServiceName));
+            ::_exit(socket ? EXIT_SUCCESS : EXIT_FAILURE);
+            return EXIT_FAILURE;
+        });
+    }
+    if (mode == "turncoat" || mode == "stray" || mode == "vanish")
         return EXIT_SUCCESS;
     if (mode == "drive-on")
         return driveOn(std::stoi(argv[2]), "");
