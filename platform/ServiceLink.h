@@ -22,6 +22,9 @@ struct LinkFailure {
         /// The daemon turned the client away for what it runs, and said why in the message. Asking again changes
         /// nothing until the daemon or the client is another.
         refusal,
+        /// A refusal since the daemon and the client come from different builds: the client's own daemon would
+        /// serve it.
+        mismatch,
         /// The daemon had no room for the client, and said so in the message. Asking again later may be served.
         busy,
     };

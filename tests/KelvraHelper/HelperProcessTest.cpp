@@ -235,22 +235,27 @@ TEST_F(HelperProcess, RefusesEveryClientButTheSignedAppAndSaysWhyToItAndInItsLog
         const char* told;
         /// Empty for a row of the same kind as the one above, which is only counted.
         const char* logged;
+        /// Whether the app takes it for a helper of another build, which installing its own would mend.
+        bool isOtherBuild;
     } rows[] = {
         {Signing::none, "This program carries no seal, and the helper serves only a sealed one",
-         "whose program carries no seal"},
+         "whose program carries no seal", false},
         {Signing::otherKey, "This program and the helper come from different builds, whose seals differ",
-         "whose program is not sealed as the requirement demands"},
-        {Signing::otherIdentifier, "This program and the helper come from different builds, whose seals differ", ""},
+         "whose program is not sealed as the requirement demands", true},
+        {Signing::otherIdentifier, "This program and the helper come from different builds, whose seals differ", "",
+         true},
         {Signing::alteredAfterwards, "This program's file has changed since it was sealed",
-         "whose program is not what was sealed"},
+         "whose program is not what was sealed", false},
     };
     std::vector<std::string> lines;
-    for (const auto& [signing, told, logged] : rows) {
+    for (const auto& [signing, told, logged, isOtherBuild] : rows) {
         ChildProcess client({makeClient(signing), "hold", folder}, ChildProcess::Output::captured);
         ASSERT_TRUE(eventually([&] { return !client.isRunning(); })) << told;
         if (*logged != '\0')
             lines.push_back(fmt::format("Refused process {}, {}\n", client.pid(), logged));
-        EXPECT_EQ(client.wait().errorOutput, told);
+        const ChildProcess::Exit exit = client.wait();
+        EXPECT_EQ(exit.errorOutput, told);
+        EXPECT_EQ(exit.status, isOtherBuild ? 3 : 1) << told;
     }
     EXPECT_EQ(manualFans(mac), 0);
     const std::string output = stopHelper();

@@ -1,6 +1,7 @@
 // A client of the helper for tests to sign, alter and kill.
 //
-//     test-client hold FOLDER                 takes both fans and waits; fails when it is refused
+//     test-client hold FOLDER                 takes both fans and waits; fails when it is refused, with 3 when
+//                                             since it comes from another build than the helper
 //     test-client flood FOLDER                connects without end, and keeps the newest connections open
 //     test-client crowd FOLDER                takes as many connections as the helper admits of one process, and
 //                                             keeps them
@@ -45,13 +46,15 @@ namespace {
 
 using namespace kelvra;
 
+constexpr int exitForMismatch = 3;
+
 int hold(const Path& folder) {
     const auto connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
     for (const int fan : {0, 1}) {
         const LinkReply reply = connection->sendAndWait(encodeRequest(SetTargetRequest{3000, fan}), 60s);
         if (const auto* const failure = std::get_if<LinkFailure>(&reply)) {
             std::fputs(failure->message.c_str(), stderr);
-            return EXIT_FAILURE;
+            return failure->kind == LinkFailure::Kind::mismatch ? exitForMismatch : EXIT_FAILURE;
         }
     }
     return ::pause();
