@@ -589,10 +589,9 @@ TEST_F(HelperProcess, StopsAtOnceAfterTheTerminationsHandBackThoughThatFails) {
     EXPECT_EQ(manualFans(mac), 2);
 }
 
-bool hasLockedItsPages(pid_t process) {
-    const std::string status = readFile(fmt::format("/proc/{}/status", process)).value_or("");
-    const auto locked = status.find("VmLck:");
-    return locked != std::string::npos && std::stol(status.substr(locked + 6)) > 0;
+/// Which it does once it has loaded its program.
+bool awaitsItsInput(pid_t process) {
+    return readFile(fmt::format("/proc/{}/wchan", process)).value_or("").find("pipe_read") != std::string::npos;
 }
 
 /// The copies' folder seen through a file system that the test can stop; none without /dev/fuse and root.
@@ -629,8 +628,8 @@ TEST_F(HelperProcess, ServesEveryoneElseWhileOneClientsFileDoesNotAnswerAndRefus
         ChildProcess& client = clients.emplace_back(
             std::vector<std::string>{view->root() / name, isAdmitted ? "drive" : "drive-later", folder, "/bin/false"},
             ChildProcess::Output::captured, input.output);
-        // Once its pages are loaded and locked, it needs nothing more of its file.
-        ASSERT_TRUE(eventually([&] { return hasLockedItsPages(client.pid()); })) << what;
+        // Then it needs nothing more of its file.
+        ASSERT_TRUE(eventually([&] { return awaitsItsInput(client.pid()); })) << what;
         if (isAdmitted) {
             input.send(1);
             ASSERT_TRUE(drives(client, 1)) << what;
@@ -645,13 +644,21 @@ TEST_F(HelperProcess, ServesEveryoneElseWhileOneClientsFileDoesNotAnswerAndRefus
         connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
         takeBothFans();
         EXPECT_LT(std::chrono::steady_clock::now() - held, 1s) << what << ": a new connection of the app is served";
-        EXPECT_TRUE(eventually([&] { return !client.isRunning(); }, longestProgramCheck + 2s)) << what;
+        // Only the first refusal of its kind is written whole; the others are counted, and told at the stop.
+        if (&client == &clients.front()) {
+            EXPECT_TRUE(eventually(
+                [&] {
+                    return hasLogged(
+                        fmt::format("Refused process {}, whose program did not answer within 3s\n", client.pid()));
+                },
+                longestProgramCheck + 2s));
+        }
+        // Long enough for the refusal, which the client may read only once its file answers again.
+        std::this_thread::sleep_for(longestProgramCheck + 1s);
         view->answerAll();
         EXPECT_EQ(client.wait().errorOutput, isAdmitted ? "hung up" : explanation(ProgramFlaw::unanswered)) << what;
     }
     const std::string output = stopHelper();
-    EXPECT_THAT(output, HasSubstr(fmt::format("Refused process {}, whose program did not answer within 3s\n",
-                                              clients.front().pid())));
     EXPECT_THAT(output,
                 HasSubstr(fmt::format(R"(5 more like "Refused: program does not answer" from user {})", ::getuid())));
 }
@@ -717,7 +724,8 @@ TEST_F(HelperProcess, ReadsAgainAFileThatWasWrittenToWhileItsSealWasRead) {
     EXPECT_TRUE(hasLogged(fmt::format("Refused process {}, whose program is not what was sealed\n", client.pid())));
 }
 
-TEST_F(HelperProcess, ServesTheAppWithinASecondWhileItsFilesTimesAreSetFiftyTimesASecond) {
+// Within the five seconds that the app waits for a reply, also under a sanitizer; about 0.2 s without one.
+TEST_F(HelperProcess, ServesTheAppWithinFourSecondsWhileItsFilesTimesAreSetFiftyTimesASecond) {
     const Path program = makeClient(Signing::genuine, "touched", 20 << 20);
     const Pipe input;
     ChildProcess client({program, "drive", folder, "/bin/false"}, ChildProcess::Output::captured, input.output);
@@ -734,7 +742,7 @@ TEST_F(HelperProcess, ServesTheAppWithinASecondWhileItsFilesTimesAreSetFiftyTime
         const auto sent = std::chrono::steady_clock::now();
         input.send(request);
         ASSERT_TRUE(drives(client, request)) << static_cast<int>(request);
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s) << static_cast<int>(request);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 4s) << static_cast<int>(request);
     }
     EXPECT_GT(touches, 10);
     EXPECT_THAT(stopHelper(), testing::Not(HasSubstr("Refused")));

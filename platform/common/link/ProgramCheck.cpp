@@ -178,7 +178,9 @@ ProgramScreening ProgramScreener::recheck(pid_t process, const FileIdentity& kno
     auto current = FileIdentity::of(executablePath(process));
     if (current && current->isUntouchedSince(known))
         return known;
-    auto mode = ReadMode::streamed;
+    // A file whose details have changed may change again soon, as under a package manager or a loop that sets its
+    // times, so it is copied first and read between two changes.
+    auto mode = ReadMode::snapshot;
     for (;;) {
         // A chmod, a second name, a name removed or an update renamed over the file move its change time just as a
         // write to it does, so its seal is read again. A process can also keep its socket and its number while it

@@ -30,6 +30,7 @@
 #include "platform/common/link/Sockets.h"
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -136,9 +137,30 @@ int driveOn(int socket, const char* successor) {
     return EXIT_SUCCESS;
 }
 
+/// Loads all of its own program and locks it where it can: its file may stop answering later, and what of it is
+/// loaded then must be enough to go on. Only that, since a sanitizer maps far more than could be locked, and makes a
+/// lock do nothing.
+void loadOwnProgram() {
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            for (int index = 0; index < info->dlpi_phnum; ++index) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[index];
+                if (segment.p_type != PT_LOAD)
+                    continue;
+                const auto* const start = reinterpret_cast<const volatile char*>(info->dlpi_addr + segment.p_vaddr);
+                for (std::size_t offset = 0; offset < segment.p_memsz; offset += pageSize)
+                    std::ignore = start[offset];
+                ::mlock(const_cast<const char*>(start), segment.p_memsz);
+            }
+            // The first is the program itself.
+            return 1;
+        },
+        nullptr);
+}
+
 int drive(const Path& folder, const char* successor) {
-    // Its file may stop answering later, and what of it is loaded then must be enough to go on.
-    ::mlockall(MCL_CURRENT);
+    loadOwnProgram();
     const FileDescriptor socket = greetedSocket(folder);
     if (!socket)
         return EXIT_FAILURE;
@@ -225,7 +247,7 @@ int main(int argc, char** argv) {
     if (mode == "drive" && argc == 4)
         return drive(argv[2], argv[3]);
     if (mode == "drive-later" && argc == 4) {
-        ::mlockall(MCL_CURRENT);
+        loadOwnProgram();
         char cue = 0;
         return ::read(STDIN_FILENO, &cue, 1) == 1 ? drive(argv[2], argv[3]) : EXIT_FAILURE;
     }
