@@ -708,8 +708,9 @@ TEST_F(HelperProcess, ReadsAgainAFileThatWasWrittenToWhileItsSealWasRead) {
     auto view = stallingView(copies.path(), whyNot);
     if (!view)
         GTEST_SKIP() << whyNot;
-    const Path program = makeClient(Signing::genuine, "written-while-read");
-    const Pipe input;
+    // Large enough for its code to take several reads.
+    const Path program = makeClient(Signing::genuine, "written-while-read", 8 << 20);
+    Pipe input;
     ChildProcess client({view->root() / program.filename(), "drive", folder, "/bin/false"},
                         ChildProcess::Output::captured, input.output);
     input.send(1);
@@ -729,6 +730,8 @@ TEST_F(HelperProcess, ReadsAgainAFileThatWasWrittenToWhileItsSealWasRead) {
     view->answerAll();
 
     EXPECT_FALSE(drives(client, 2));
+    // One that was served would wait for more.
+    input.input = FileDescriptor();
     EXPECT_EQ(client.wait().errorOutput, "hung up");
     EXPECT_TRUE(hasLogged(fmt::format("Refused process {}, whose program is not what was sealed\n", client.pid())));
 }

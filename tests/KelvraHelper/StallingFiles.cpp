@@ -29,7 +29,10 @@ StallingFiles& files() {
 struct StallingFiles::Operations {
     static Path sourceOf(const char* path) { return files().source_ / Path(path).relative_path(); }
 
-    static void* init(fuse_conn_info*, fuse_config* config) {
+    static void* init(fuse_conn_info* connection, fuse_config* config) {
+        // One read of a file at a time, in order, so that a test can tell which part is being read.
+        connection->want &= ~FUSE_CAP_ASYNC_DIO;
+        connection->want &= ~FUSE_CAP_ASYNC_READ;
         config->attr_timeout = 0;
         config->entry_timeout = 0;
         config->negative_timeout = 0;

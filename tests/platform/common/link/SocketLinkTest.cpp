@@ -193,8 +193,11 @@ TEST_F(SocketLink, TellsAConnectionForWhichThereIsNoRoomThatTheServiceIsBusy) {
     ASSERT_TRUE(std::holds_alternative<LinkFailure>(reply));
     EXPECT_EQ(std::get<LinkFailure>(reply).kind, LinkFailure::Kind::busy);
     EXPECT_EQ(std::get<LinkFailure>(reply).message, busyExplanation);
-    EXPECT_THAT(service.refusals(), testing::Contains(testing::EndsWith(
-                                        ", not taken since the helper serves 16 clients of that process already")));
+    EXPECT_TRUE(eventually([&] {
+        return std::ranges::any_of(service.refusals(), [](const std::string& refusal) {
+            return refusal.ends_with(", not taken since the helper serves 16 clients of that process already");
+        });
+    }));
 
     crowd.pop_back();
     ASSERT_TRUE(eventually([&] { return service.clients == Peer::mostPerProcess - 1; }));
