@@ -107,6 +107,9 @@ private:
     /// are set again and again is still read between two changes.
     enum class ReadMode { streamed, snapshot };
 
+    /// The very file that the process runs at this moment, also once it has lost its last name. Root needs
+    /// `CAP_SYS_PTRACE` to open it for another user's process, and `CAP_DAC_READ_SEARCH` for a file that only its owner
+    /// may read.
     [[nodiscard]] static std::variant<OpenedProgram, ProgramFailure> open(pid_t process);
     [[nodiscard]] std::variant<Reading, ProgramFailure> read(const OpenedProgram& program, ReadMode mode,
                                                              CheckDeadline deadline) const;
