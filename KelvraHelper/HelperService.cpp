@@ -127,39 +127,44 @@ CommandReply HelperService::applyTarget(const SetTargetRequest& target, std::uin
     // A fan taken now would stay manual, with no watchdog left to give it back.
     if (hasTerminated_)
         return HelperFailure{HelperErrorCode::writeFailed, "The fan control helper is shutting down"};
-    if (auto failure = ensureSession())
-        return failure;
-    try {
-        session_->setTarget(target.rpm, target.fanIndex, clock_.uptime());
-        return std::nullopt;
-    } catch (const SMCError& error) {
-        logForClient(LogLevel::error, "setTarget failed", user, fmt::format("setTarget failed: {}", error.what()));
-        return HelperFailure{HelperErrorCode::writeFailed, error.what()};
+    std::optional<HelperFailure> failure = ensureSession();
+    if (!failure) {
+        try {
+            session_->setTarget(target.rpm, target.fanIndex, clock_.uptime());
+            return std::nullopt;
+        } catch (const SMCError& error) {
+            failure = HelperFailure{HelperErrorCode::writeFailed, error.what()};
+        }
     }
+    logForClient(LogLevel::error, "setTarget failed", user, fmt::format("setTarget failed: {}", failure->message));
+    return failure;
 }
 
 CommandReply HelperService::returnFansToSystem(std::string_view reason, HandBackCause cause, std::uint32_t user) {
-    if (auto failure = ensureSession())
-        return failure;
-    try {
-        session_->restore();
-        const std::string line = fmt::format("Fans returned to macOS ({})", reason);
-        if (cause == HandBackCause::helper)
-            log_.info(line);
-        else
-            logForClient(LogLevel::info, line, user, line);
-        return std::nullopt;
-    } catch (const SMCError& error) {
-        const std::string kind = fmt::format("Returning fans to macOS failed ({})", reason);
-        const std::string line = fmt::format("{}: {}", kind, error.what());
-        // Fans left held when a client has gone are the helper's own concern, and rare, since a client cannot make
-        // the controller fail.
-        if (cause == HandBackCause::request)
-            logForClient(LogLevel::error, kind, user, line);
-        else
-            log_.error(line);
-        return HelperFailure{HelperErrorCode::writeFailed, error.what()};
+    // A controller that cannot be opened is a failed hand-back too, and is told as one.
+    std::optional<HelperFailure> failure = ensureSession();
+    if (!failure) {
+        try {
+            session_->restore();
+            const std::string line = fmt::format("Fans returned to macOS ({})", reason);
+            if (cause == HandBackCause::helper)
+                log_.info(line);
+            else
+                logForClient(LogLevel::info, line, user, line);
+            return std::nullopt;
+        } catch (const SMCError& error) {
+            failure = HelperFailure{HelperErrorCode::writeFailed, error.what()};
+        }
     }
+    const std::string kind = fmt::format("Returning fans to macOS failed ({})", reason);
+    const std::string line = fmt::format("{}: {}", kind, failure->message);
+    // Fans left held when a client has gone are the helper's own concern, and rare, since a client cannot make the
+    // controller fail.
+    if (cause == HandBackCause::request)
+        logForClient(LogLevel::error, kind, user, line);
+    else
+        log_.error(line);
+    return failure;
 }
 
 void HelperService::logForClient(LogLevel level, const std::string& kind, std::uint32_t user, std::string line) {

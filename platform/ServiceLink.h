@@ -16,11 +16,22 @@ using LinkMessage = std::string;
 
 /// No reply will come.
 struct LinkFailure {
+    enum class Kind {
+        /// The daemon could not be reached, or the connection to it was lost.
+        unreached,
+        /// The daemon turned the client away for what it runs, and said why in the message. Asking again changes
+        /// nothing until the daemon or the client is another.
+        refusal,
+        /// A refusal since the daemon and the client come from different builds: the client's own daemon would
+        /// serve it.
+        mismatch,
+        /// The daemon had no room for the client, and said so in the message. Asking again later may be served.
+        busy,
+    };
+
     /// For the user: one sentence, without the full stop that whoever shows it adds.
     std::string message;
-    /// Whether the daemon turned the client away for what it runs, and said why in the message. Asking again changes
-    /// nothing until the daemon or the client is another.
-    bool isRefusal = false;
+    Kind kind = Kind::unreached;
 };
 
 using LinkReply = std::variant<LinkMessage, LinkFailure>;

@@ -57,8 +57,10 @@ Task<> HelperManager::refreshStatus() {
     const auto* const version = std::get_if<LinkMessage>(&reply);
     const auto* const failure = std::get_if<LinkFailure>(&reply);
     Status found = Outdated();
-    if (failure && failure->isRefusal) {
-        found = Refused{verbatim(failure->message)};
+    if (failure && (failure->kind == LinkFailure::Kind::refusal || failure->kind == LinkFailure::Kind::mismatch)) {
+        found = Refused{verbatim(failure->message), failure->kind == LinkFailure::Kind::mismatch};
+    } else if (failure && failure->kind == LinkFailure::Kind::busy) {
+        found = Unavailable{localized("The helper is busy with other clients. Kelvra asks it again in a moment.")};
     } else if (!version) {
         found = statusOfSilentHelper();
     } else if (*version == HelperConstants::protocolVersion) {

@@ -54,6 +54,8 @@ public:
     /// Running, but it turns this copy of the app away, for the reason that it gives.
     struct Refused {
         QString message;
+        /// Whether that is since they come from different builds, which installing this copy's helper mends.
+        bool isOtherBuild = false;
         bool operator==(const Refused&) const = default;
     };
     using Status =

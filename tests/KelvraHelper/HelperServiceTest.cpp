@@ -120,17 +120,25 @@ TEST_F(HelperServiceTest, TerminationFollowsEarlierCommandsAndRefusesLaterOnes) 
     EXPECT_THAT(log.takeMessages(), ElementsAre("Fans returned to macOS (terminating)"));
 }
 
-TEST_F(HelperServiceTest, AMissingControllerIsOnlyRepliedAndOtherFailuresAreLoggedToo) {
+TEST_F(HelperServiceTest, LogsFailedRequestsAndTheStopsHandBackAlsoWhenTheControllerCannotBeOpened) {
     mac.reset(SimulatedModel::bare);
-    const HelperFailure unavailable{HelperErrorCode::smcUnavailable, "AppleSMC service not found"};
+    const std::string missing = "AppleSMC service not found";
+    const HelperFailure unavailable{HelperErrorCode::smcUnavailable, missing};
     EXPECT_EQ(call(SetTargetRequest{1500, 0}), unavailable);
     EXPECT_EQ(call(RestoreSystemControlRequest{}), unavailable);
-    EXPECT_THAT(log.takeMessages(), IsEmpty());
+    EXPECT_THAT(log.takeMessages(),
+                ElementsAre("setTarget failed: " + missing, "Returning fans to macOS failed (requested): " + missing));
 
     mac.reset(SimulatedModel::laptop);
     const std::string reason = "Unusable fan data: fan 3, target 1500.0 rpm";
-    EXPECT_EQ(call(SetTargetRequest{1500, 3}), (HelperFailure{HelperErrorCode::writeFailed, reason}));
+    // Root, since the owner's next line of that kind is only counted.
+    EXPECT_EQ(call(SetTargetRequest{1500, 3}, 0), (HelperFailure{HelperErrorCode::writeFailed, reason}));
     EXPECT_THAT(log.takeMessages(), ElementsAre("setTarget failed: " + reason));
+
+    HelperService stopped("never", mac.privilegedSMC(), clock, log);
+    mac.reset(SimulatedModel::bare);
+    stopped.handleTerminationSignal();
+    EXPECT_THAT(log.takeMessages(), ElementsAre("Returning fans to macOS failed (terminating): " + missing));
 }
 
 TEST_F(HelperServiceTest, LogsTheFirstLineOfEachKindFromEachUserAndThenHowManyMoreCameEachMinute) {

@@ -12,7 +12,7 @@ namespace kelvra {
 namespace {
 
 struct SetupStep {
-    enum class Action { install, openLoginItems, reset };
+    enum class Action { install, openLoginItems, reset, checkAgain };
 
     QString title;
     QString primaryButtonTitle;
@@ -34,10 +34,23 @@ SetupStep nextStep(const HelperManager::Status& status) {
                 .warning = localized("Kelvra was updated, but macOS is still holding on to the previous helper, so it "
                                      "keeps controlling the fans. Resetting the helper fixes this and asks for your "
                                      "password. Restarting your Mac also works.")};
-    if (const auto* const refused = std::get_if<HelperManager::Refused>(&status))
-        return {.title = localized("The fan control helper refuses this copy of Kelvra"),
-                .primaryButtonTitle = localized("Try Again"),
-                .warning = refused->message + "."};
+    if (const auto* const refused = std::get_if<HelperManager::Refused>(&status)) {
+        const QString title = localized("The fan control helper refuses this copy of Kelvra");
+        if (refused->isOtherBuild)
+            return {.title = title,
+                    .primaryButtonTitle = localized("Install This Copy's Helper"),
+                    .warning = refused->message + ". " +
+                               localized("Installing the helper that came with this copy "
+                                         "makes the two match.")};
+        // A new helper would refuse this copy all the same.
+        return {.title = title,
+                .primaryButtonTitle = localized("Check Again"),
+                .action = SetupStep::Action::checkAgain,
+                .warning = refused->message + ". " +
+                           localized("Reinstalling the helper cannot change that. Download "
+                                     "Kelvra again, keep it on this Mac's own disk, and "
+                                     "check again.")};
+    }
     const QString title = localized("One-time setup to control fans");
     if (const auto* const unavailable = std::get_if<HelperManager::Unavailable>(&status))
         return {.title = title, .primaryButtonTitle = localized("Try Again"), .warning = unavailable->message};
@@ -90,6 +103,7 @@ void HelperSetupCard::performPrimaryAction() {
     switch (nextStep(model_.helper().status()).action) {
     case SetupStep::Action::install: run(model_.helper().install(), model_); break;
     case SetupStep::Action::reset: run(model_.helper().resetHelper(), model_); break;
+    case SetupStep::Action::checkAgain: run(model_.helper().refreshStatus(), model_); break;
     case SetupStep::Action::openLoginItems: model_.platform().serviceManager.openSystemSettingsLoginItems(); break;
     }
 }

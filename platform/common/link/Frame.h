@@ -11,13 +11,15 @@ namespace kelvra {
 
 /// One packet of the link: the number, then the message. The kernel delivers a packet whole or not at all.
 ///
-/// The listener speaks first: with a greeting once it has accepted the client, or with a refusal that says why it does
-/// not serve the client's program, before it hangs up. From then on the client numbers its requests, and each reply
-/// carries its request's number.
+/// The listener speaks first: with a greeting once it has accepted the client, or, before it hangs up, with a refusal
+/// that says why it does not serve the client's program or that it has no room for the client now. From then on the
+/// client numbers its requests, and each reply carries its request's number.
 struct Frame {
     static constexpr std::uint64_t greetingNumber = 0;
     /// Its message is one sentence for the user, without the full stop.
     static constexpr std::uint64_t refusalNumber = UINT64_MAX;
+    /// Its message is one sentence for the user, without the full stop. Asking again later may be served.
+    static constexpr std::uint64_t busyNumber = UINT64_MAX - 1;
     static constexpr std::size_t longestMessage = 1024;
 
     std::uint64_t number = greetingNumber;

@@ -3,9 +3,6 @@
 #include "platform/common/Polling.h"
 #include "platform/common/ProcessHandle.h"
 
-#include <fmt/core.h>
-
-#include <fcntl.h>
 #include <sys/socket.h>
 
 #include <array>
@@ -27,11 +24,6 @@ FileDescriptor processAtOtherEnd(int socket, pid_t pid) {
     return errno == ENOPROTOOPT ? processHandle(pid) : FileDescriptor();
 }
 
-/// A link that the kernel resolves to the running file itself, whatever has become of its names.
-Path executablePath(pid_t pid) {
-    return fmt::format("/proc/{}/exe", pid);
-}
-
 } // namespace
 
 std::optional<Peer> Peer::identify(FileDescriptor socket) {
@@ -45,14 +37,6 @@ std::optional<Peer> Peer::identify(FileDescriptor socket) {
     if (!process && errno != ENOSYS)
         return std::nullopt;
     return Peer{std::move(socket), credentials.pid, credentials.uid, std::move(process)};
-}
-
-FileDescriptor Peer::openExecutable() const {
-    return FileDescriptor(::open(executablePath(pid).c_str(), O_RDONLY | O_CLOEXEC));
-}
-
-std::optional<FileIdentity> Peer::currentFileIdentity() const {
-    return FileIdentity::of(executablePath(pid));
 }
 
 bool Peer::isWaiting() const {

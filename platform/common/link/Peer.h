@@ -26,12 +26,6 @@ struct Peer {
     /// Empty when the kernel does not say who it is.
     [[nodiscard]] static std::optional<Peer> identify(FileDescriptor socket);
 
-    /// The very file that the process runs at this moment, also once it has lost its last name. Root needs
-    /// `CAP_SYS_PTRACE` to open it for another user's process, and `CAP_DAC_READ_SEARCH` for a file that only its owner
-    /// may read. None, with `errno` set, once that cannot be told, as after it has ended.
-    [[nodiscard]] FileDescriptor openExecutable() const;
-    /// Of the file that the process runs at this moment; empty once that cannot be told.
-    [[nodiscard]] std::optional<FileIdentity> currentFileIdentity() const;
     /// Whether the process lives, and has neither hung up nor sent anything.
     [[nodiscard]] bool isWaiting() const;
     /// False also when that cannot be told, on kernels before 5.3.

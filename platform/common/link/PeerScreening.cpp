@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <system_error>
-#include <vector>
 
 namespace kelvra {
 
@@ -19,23 +17,18 @@ namespace {
 
 /// Keeps a flood well below the usual limit of 1024 descriptors.
 constexpr std::size_t mostWaitingPeers = 128;
+/// Room for as many checks again that never end, as on a file system that stopped answering.
+constexpr std::size_t mostChecks = 2 * mostWaitingPeers;
 constexpr Seconds pauseWhenOutOfDescriptors = 100ms;
-/// Then the inspections go on by a slice.
+/// Then the checks that have finished are taken in.
 constexpr int mostAcceptedInARow = 64;
 
 } // namespace
 
-struct PeerScreening::Inspection {
-    std::unique_ptr<ProgramCheck> check;
-    std::vector<Peer> peers;
-
-    [[nodiscard]] const FileIdentity& fileIdentity() const { return check->fileIdentity(); }
-};
-
 PeerScreening::PeerScreening(int listeningSocket, std::string requirement, uid_t user, std::function<void(Peer)> admit,
                              std::function<void(const ClientRefusal&)> refuse)
-    : listeningSocket_(listeningSocket), requirement_(std::move(requirement)), user_(user), admit_(std::move(admit)),
-      refuse_(std::move(refuse)) {
+    : listeningSocket_(listeningSocket), user_(user), admit_(std::move(admit)), refuse_(std::move(refuse)),
+      errands_(std::move(requirement), mostChecks) {
     ::fcntl(listeningSocket_, F_SETFL, O_NONBLOCK);
     thread_ = std::thread([this] { run(); });
 }
@@ -47,15 +40,19 @@ PeerScreening::~PeerScreening() {
 
 void PeerScreening::run() {
     for (;;) {
-        std::array<pollfd, 2> watched{{{stop_.descriptor(), POLLIN, 0}, {listeningSocket_, POLLIN, 0}}};
-        awaitEvents(watched, inspections_.empty() ? std::nullopt : std::optional<Seconds>(0s));
+        std::array<pollfd, 3> watched{
+            {{stop_.descriptor(), POLLIN, 0}, {listeningSocket_, POLLIN, 0}, {errands_.descriptor(), POLLIN, 0}}};
+        awaitEvents(watched, timeUntilNextDeadline());
         if (watched[0].revents != 0)
             return;
+        if (watched[2].revents != 0) {
+            for (auto& [errand, screening] : errands_.collect())
+                finishAdmission(errand, std::move(screening));
+        }
+        refuseOverdue();
         // A refusal costs little, so the backlog is emptied at each turn, and a flood of them leaves room for the app.
         for (int accepted = 0; watched[1].revents != 0 && accepted < mostAcceptedInARow && acceptConnection();)
             ++accepted;
-        if (!inspections_.empty())
-            advanceOneInspection();
     }
 }
 
@@ -77,34 +74,73 @@ bool PeerScreening::acceptConnection() {
              .description = fmt::format("a process of user {}, who is neither user {} nor root", peer->user, user_)});
         return true;
     }
-    if (peer->isWaiting() && !hasTooManyWaiting(peer->pid))
-        enqueue(std::move(*peer));
+    // One that has sent something may have done so before it ran what would be read.
+    if (!peer->isWaiting()) {
+        if (peer->hasEnded())
+            refuse_(departureOf(peer->pid, peer->user));
+        return true;
+    }
+    if (hasTooManyWaiting(peer->pid))
+        turnAwayForLackOfRoom(*peer, fmt::format("has {} connections of that process to check", Peer::mostPerProcess));
+    else if (admissions_.size() >= mostWaitingPeers)
+        turnAwayForLackOfRoom(*peer, fmt::format("has {} connections to check", mostWaitingPeers));
+    else
+        startAdmission(std::move(*peer));
     return true;
 }
 
-void PeerScreening::enqueue(Peer peer) {
-    FileDescriptor executable = peer.openExecutable();
-    const std::string openError = executable ? "" : std::error_code(errno, std::system_category()).message();
-    const auto fileIdentity = FileIdentity::of(executable.get());
-    if (!fileIdentity) {
-        // One that has ended since it connected needs no word.
-        if (!peer.hasEnded())
-            refuse(std::move(peer), ProgramFlaw::unreadable, openError);
+void PeerScreening::startAdmission(Peer peer) {
+    const CheckDeadline deadline = std::chrono::steady_clock::now() + longestProgramCheck;
+    Errand errand{.kind = Errand::Kind::screen, .process = peer.pid, .deadline = deadline};
+    errand.foundLatelyCount = static_cast<std::uint8_t>(foundLately_.size());
+    std::ranges::copy(foundLately_, errand.foundLately.begin());
+    const auto number = errands_.start(errand);
+    if (!number) {
+        turnAwayForLackOfRoom(peer, fmt::format("has {} files under check", mostChecks));
         return;
     }
-    auto inspection = std::ranges::find_if(inspections_, [&](const Inspection& inspection) {
-        return fileIdentity->isUntouchedSince(inspection.fileIdentity());
-    });
-    if (inspection == inspections_.end()) {
-        auto started = ProgramCheck::start(std::move(executable), requirement_);
-        if (const auto* const flaw = std::get_if<ProgramFlaw>(&started)) {
-            refuse(std::move(peer), *flaw);
-            return;
-        }
-        inspection = inspections_.insert(inspections_.end(), {std::get<0>(std::move(started)), {}});
+    admissions_.push_back({std::move(peer), *number, deadline});
+}
+
+void PeerScreening::finishAdmission(std::uint64_t errand, ProgramScreening screening) {
+    const auto admission = std::ranges::find(admissions_, errand, &Admission::errand);
+    if (admission == admissions_.end())
+        return;
+    Peer peer = std::move(admission->peer);
+    admissions_.erase(admission);
+    if (const auto* const failure = std::get_if<ProgramFailure>(&screening)) {
+        if (failure->isGone || peer.hasEnded())
+            refuse_(departureOf(peer.pid, peer.user));
+        else
+            refuse(std::move(peer), failure->flaw, failure->detail);
+        return;
     }
-    inspection->peers.push_back(std::move(peer));
-    shedExcess();
+    // It must not have sent anything, which an earlier program could have done.
+    if (!peer.isWaiting())
+        return;
+    if (const auto* const checked = std::get_if<FileIdentity>(&screening)) {
+        std::erase_if(foundLately_, [&](const auto& found) { return found.isSameFile(*checked); });
+        if (foundLately_.size() == Errand::mostFoundLately)
+            foundLately_.erase(foundLately_.begin());
+        foundLately_.push_back(*checked);
+        peer.fileIdentity = *checked;
+        admit_(std::move(peer));
+    } else {
+        startAdmission(std::move(peer));
+    }
+}
+
+void PeerScreening::refuseOverdue() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto admission = admissions_.begin(); admission != admissions_.end();) {
+        if (admission->deadline > now) {
+            ++admission;
+            continue;
+        }
+        errands_.abandon(admission->errand);
+        refuse(std::move(admission->peer), ProgramFlaw::unanswered);
+        admission = admissions_.erase(admission);
+    }
 }
 
 void PeerScreening::refuse(Peer peer, ProgramFlaw flaw, std::string_view detail) const {
@@ -112,55 +148,22 @@ void PeerScreening::refuse(Peer peer, ProgramFlaw flaw, std::string_view detail)
     refuse_(refusalFor(flaw, peer.pid, peer.user, detail));
 }
 
+void PeerScreening::turnAwayForLackOfRoom(const Peer& peer, std::string_view reason) const {
+    std::ignore = sendFrame(peer.socket.get(), {Frame::busyNumber, std::string(busyExplanation)});
+    refuse_(busyRefusal(peer.pid, peer.user, reason));
+}
+
 bool PeerScreening::hasTooManyWaiting(pid_t pid) const {
-    std::ptrdiff_t waiting = 0;
-    for (const Inspection& inspection : inspections_)
-        waiting += std::ranges::count(inspection.peers, pid, &Peer::pid);
-    return waiting >= Peer::mostPerProcess;
+    const auto pidOf = [](const Admission& admission) { return admission.peer.pid; };
+    return std::ranges::count(admissions_, pid, pidOf) >= Peer::mostPerProcess;
 }
 
-void PeerScreening::shedExcess() {
-    const auto peerCount = [](const Inspection& inspection) { return inspection.peers.size(); };
-    std::size_t waiting = 0;
-    for (const Inspection& inspection : inspections_)
-        waiting += peerCount(inspection);
-    if (waiting <= mostWaitingPeers)
-        return;
-    const auto busiest = std::ranges::max_element(inspections_, {}, peerCount);
-    busiest->peers.pop_back();
-    if (busiest->peers.empty())
-        inspections_.erase(busiest);
-}
-
-void PeerScreening::advanceOneInspection() {
-    Inspection& inspection = inspections_.front();
-    const CodeCheck::Verdict verdict = inspection.check->advance();
-    if (verdict == CodeCheck::Verdict::undecided) {
-        inspections_.splice(inspections_.end(), inspections_, inspections_.begin());
-        return;
-    }
-    const FileIdentity checked = inspection.fileIdentity();
-    std::vector<Peer> peers = std::move(inspection.peers);
-    inspections_.pop_front();
-    for (Peer& peer : peers) {
-        // It must not have sent anything, which an earlier program could have done.
-        if (!peer.isWaiting())
-            continue;
-        if (verdict == CodeCheck::Verdict::altered) {
-            refuse(std::move(peer), ProgramFlaw::altered);
-            continue;
-        }
-        // A process can swap its program and keep its socket, and a file that was written to while it was read may be
-        // neither what it was nor what it is; in either case, what it runs now is read. A chmod meanwhile, as a package
-        // manager makes several of in a second, leaves the content as it was read.
-        const auto current = peer.currentFileIdentity();
-        if (current && current->isUnwrittenSince(checked)) {
-            peer.fileIdentity = checked;
-            admit_(std::move(peer));
-        } else {
-            enqueue(std::move(peer));
-        }
-    }
+std::optional<Seconds> PeerScreening::timeUntilNextDeadline() const {
+    if (admissions_.empty())
+        return std::nullopt;
+    const auto next = std::ranges::min_element(admissions_, {}, &Admission::deadline)->deadline;
+    // A little after it, so that a wait rounded to milliseconds does not wake just before it, again and again.
+    return std::max<Seconds>(next - std::chrono::steady_clock::now(), 0s) + 2ms;
 }
 
 } // namespace kelvra

@@ -1,6 +1,7 @@
 #include "platform/common/link/SocketConnection.h"
 
 #include "platform/common/Polling.h"
+#include "platform/common/link/ProgramCheck.h"
 #include "platform/common/link/Sockets.h"
 
 #include <array>
@@ -18,6 +19,16 @@ constexpr Seconds longestServiceStart = 15s;
 constexpr Seconds redialDelay = 10ms;
 /// A service that is just ending hangs up like one that refuses the client, but its successor will not.
 constexpr int mostHangUps = 3;
+
+/// A daemon of another build may word its refusals otherwise, and then the builds differ.
+LinkFailure::Kind refusalKindOf(std::string_view message) {
+    for (const auto flaw :
+         {ProgramFlaw::unreadable, ProgramFlaw::unsealed, ProgramFlaw::altered, ProgramFlaw::unanswered}) {
+        if (message == explanation(flaw))
+            return LinkFailure::Kind::refusal;
+    }
+    return LinkFailure::Kind::mismatch;
+}
 
 } // namespace
 
@@ -87,9 +98,12 @@ FileDescriptor SocketConnection::establish() {
     while (!isClosing_ && hangUps < mostHangUps && std::chrono::steady_clock::now() < deadline) {
         if (FileDescriptor socket = connectedSocket(socketPath_)) {
             const auto greeting = awaitFrame(socket.get());
-            if (greeting && greeting->frame.number == Frame::refusalNumber) {
+            const std::uint64_t number = greeting ? greeting->frame.number : Frame::greetingNumber;
+            if (number == Frame::refusalNumber || number == Frame::busyNumber) {
                 const std::scoped_lock lock(mutex_);
-                refusal_ = LinkFailure{greeting->frame.message, true};
+                refusal_ = LinkFailure{greeting->frame.message, number == Frame::busyNumber
+                                                                    ? LinkFailure::Kind::busy
+                                                                    : refusalKindOf(greeting->frame.message)};
                 break;
             }
             if (greeting)

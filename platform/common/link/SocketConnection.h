@@ -49,7 +49,7 @@ private:
     /// Set while the service listens to this client.
     std::optional<int> socket_;
     bool isInvalid_ = false;
-    /// What the service said when it turned this client away.
+    /// What the service said when it turned this client away, for what it runs or for lack of room.
     std::optional<LinkFailure> refusal_;
     std::uint64_t lastNumber_ = Frame::greetingNumber;
     std::deque<Frame> unsent_;

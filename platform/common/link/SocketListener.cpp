@@ -1,6 +1,7 @@
 #include "platform/common/link/SocketListener.h"
 
 #include "platform/common/Polling.h"
+#include "platform/common/link/Errands.h"
 #include "platform/common/link/Frame.h"
 #include "platform/common/link/PeerScreening.h"
 #include "platform/common/link/ProgramCheck.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
 namespace kelvra {
@@ -20,6 +20,8 @@ namespace kelvra {
 namespace {
 
 constexpr std::size_t mostClients = 128;
+/// Room for as many checks again that never end, as on a file system that stopped answering.
+constexpr std::size_t mostChecks = 2 * mostClients;
 /// Bounds the work that one client can put ahead of the other clients' and of the daemon's own.
 constexpr int mostOpenRequests = 8;
 
@@ -41,16 +43,18 @@ struct Client {
     Peer peer;
     const std::shared_ptr<const Wakeup> wakeup;
     std::atomic<int> openRequests = 0;
-    /// Of its file, whose attributes have changed since it was checked, and the request that waits for its verdict.
-    std::unique_ptr<ProgramCheck> recheck;
+    /// The check of its file that its next request waits for, and when that is overdue.
+    std::optional<std::uint64_t> recheck;
+    CheckDeadline recheckDeadline;
     Frame heldRequest;
 };
 
-/// Reads the accepted clients' requests on a thread of its own, one from each in turn.
+/// Reads the accepted clients' requests on a thread of its own, one from each in turn. Their files are looked at in
+/// processes of their own, since a file system may never answer.
 class Server final {
 public:
     Server(std::string requirement, ServiceListener::Delegate& delegate)
-        : requirement_(std::move(requirement)), delegate_(delegate), thread_([this] { run(); }) {}
+        : delegate_(delegate), errands_(std::move(requirement), mostChecks), thread_([this] { run(); }) {}
 
     ~Server() {
         isClosing_ = true;
@@ -70,7 +74,9 @@ private:
         while (!isClosing_) {
             awaitClients();
             serveClients();
-            advanceRechecks();
+            if (watched_[watched_.size() - 2].revents != 0)
+                finishRechecks();
+            refuseOverdue();
             if (watched_.back().revents != 0) {
                 wakeup_->clear();
                 greetArrivals();
@@ -80,18 +86,24 @@ private:
             client->hangUp();
     }
 
-    /// Watches each client's socket and process, and last the wake-up. Returns at once while a check goes on.
+    /// Watches each client's socket and process, then the checks, and last the wake-up.
     void awaitClients() {
         watched_.clear();
-        bool isChecking = false;
+        std::optional<CheckDeadline> nextDeadline;
         for (const auto& client : clients_) {
-            isChecking = isChecking || client->recheck;
+            if (client->recheck)
+                nextDeadline = std::min(nextDeadline.value_or(client->recheckDeadline), client->recheckDeadline);
             const short events = client->openRequests < mostOpenRequests && !client->recheck ? POLLIN : 0;
             watched_.push_back({client->peer.socket.get(), events, 0});
             watched_.push_back({client->peer.process.get(), POLLIN, 0});
         }
+        watched_.push_back({errands_.descriptor(), POLLIN, 0});
         watched_.push_back({wakeup_->descriptor(), POLLIN, 0});
-        awaitEvents(watched_, isChecking ? std::optional<Seconds>(0s) : std::nullopt);
+        std::optional<Seconds> timeout;
+        // A little after the deadline, so that a wait rounded to milliseconds does not wake just before it.
+        if (nextDeadline)
+            timeout = std::max<Seconds>(*nextDeadline - std::chrono::steady_clock::now(), 0s) + 2ms;
+        awaitEvents(watched_, timeout);
     }
 
     void serveClients() {
@@ -101,7 +113,7 @@ private:
             const short processEvents = events++->revents;
             // What a client that has gone left unread is dropped with it.
             const bool isGone = processEvents != 0 || (socketEvents & ~POLLIN) != 0;
-            if (isGone || (socketEvents == POLLIN && !serveRequest(client)))
+            if (isGone || (socketEvents == POLLIN && !serveRequest(*client)))
                 drop(client);
         }
         std::erase(clients_, nullptr);
@@ -109,54 +121,42 @@ private:
 
     void drop(std::shared_ptr<Client>& client) {
         const std::shared_ptr<Client> dropped = std::exchange(client, nullptr);
+        if (dropped->recheck)
+            errands_.abandon(*dropped->recheck);
         dropped->hangUp();
         delegate_.clientDisconnected(dropped->peer.user);
     }
 
-    bool serveRequest(const std::shared_ptr<Client>& client) {
-        auto received = receiveFrame(client->peer.socket.get());
+    /// Holds the request until its client's file has been looked at. False when the client is to be dropped.
+    bool serveRequest(Client& client) {
+        auto received = receiveFrame(client.peer.socket.get());
         // A socket can be inherited or passed on, but only one process was checked.
-        if (!received || received->sender != client->peer.pid)
+        if (!received || received->sender != client.peer.pid)
             return false;
         // Root may become anybody, and keep its socket. The user that it claims now is its own choice, within its user
         // namespace, so it is counted as the user that the kernel named at its connection.
-        if (received->senderUser != client->peer.user) {
+        if (received->senderUser != client.peer.user) {
             delegate_.clientRefused(
                 {.kind = "runs as another user",
-                 .user = client->peer.user,
-                 .description = fmt::format("process {}, which now runs as user {}, not as user {}", client->peer.pid,
-                                            received->senderUser, client->peer.user)});
+                 .user = client.peer.user,
+                 .description = fmt::format("process {}, which now runs as user {}, not as user {}", client.peer.pid,
+                                            received->senderUser, client.peer.user)});
             return false;
         }
-        const auto fileIdentity = client->peer.currentFileIdentity();
-        if (fileIdentity && fileIdentity->isUntouchedSince(client->peer.fileIdentity))
-            return carryOut(client, std::move(received->frame));
-        // A chmod, a second name, a name removed or an update renamed over the file move its change time just as a
-        // write to it does, so its seal is read again before the request is carried out.
-        if (fileIdentity && fileIdentity->isSameFile(client->peer.fileIdentity)) {
-            client->heldRequest = std::move(received->frame);
-            return startRecheck(*client);
-        }
-        // That process can also keep its socket and its number while it starts another program.
-        refuseForItsProgram(*client);
-        return false;
-    }
-
-    /// False once the client is refused: its file cannot be read again, has lost its seal or is another by now.
-    bool startRecheck(Client& client) {
-        FileDescriptor executable = client.peer.openExecutable();
-        const std::string openError = executable ? "" : std::error_code(errno, std::system_category()).message();
-        auto started = ProgramCheck::start(std::move(executable), requirement_);
-        if (const auto* const flaw = std::get_if<ProgramFlaw>(&started)) {
-            delegate_.clientRefused(refusalFor(*flaw, client.peer.pid, client.peer.user, openError));
+        const CheckDeadline deadline = std::chrono::steady_clock::now() + longestProgramCheck;
+        const auto errand = errands_.start({.kind = Errand::Kind::recheck,
+                                            .process = client.peer.pid,
+                                            .known = client.peer.fileIdentity,
+                                            .deadline = deadline});
+        if (!errand) {
+            delegate_.clientRefused(
+                busyRefusal(client.peer.pid, client.peer.user, fmt::format("has {} files under check", mostChecks)));
             return false;
         }
-        client.recheck = std::get<0>(std::move(started));
-        if (client.recheck->fileIdentity().isSameFile(client.peer.fileIdentity))
-            return true;
-        client.recheck = nullptr;
-        refuseForItsProgram(client);
-        return false;
+        client.recheck = *errand;
+        client.recheckDeadline = deadline;
+        client.heldRequest = std::move(received->frame);
+        return true;
     }
 
     bool carryOut(const std::shared_ptr<Client>& client, Frame request) {
@@ -167,37 +167,36 @@ private:
                                 });
     }
 
-    /// Advances each check of a file by a slice, so that a large program holds up no other client.
-    void advanceRechecks() {
+    void finishRechecks() {
+        for (auto& [errand, screening] : errands_.collect()) {
+            const auto client = std::ranges::find_if(
+                clients_, [errand](const auto& client) { return client && client->recheck == errand; });
+            if (client == clients_.end())
+                continue;
+            (*client)->recheck.reset();
+            const Peer& peer = (*client)->peer;
+            if (const auto* const checked = std::get_if<FileIdentity>(&screening)) {
+                (*client)->peer.fileIdentity = *checked;
+                if (!carryOut(*client, std::move((*client)->heldRequest)))
+                    drop(*client);
+                continue;
+            }
+            if (const auto* const failure = std::get_if<ProgramFailure>(&screening))
+                delegate_.clientRefused(refusalFor(failure->flaw, peer.pid, peer.user, failure->detail));
+            else
+                refuseForItsProgram(**client);
+            drop(*client);
+        }
+        std::erase(clients_, nullptr);
+    }
+
+    void refuseOverdue() {
+        const auto now = std::chrono::steady_clock::now();
         for (auto& client : clients_) {
-            if (!client->recheck)
-                continue;
-            const CodeCheck::Verdict verdict = client->recheck->advance();
-            if (verdict == CodeCheck::Verdict::undecided)
-                continue;
-            const std::unique_ptr<ProgramCheck> check = std::exchange(client->recheck, nullptr);
-            if (verdict == CodeCheck::Verdict::altered) {
-                delegate_.clientRefused(refusalFor(ProgramFlaw::altered, client->peer.pid, client->peer.user));
+            if (client->recheck && client->recheckDeadline <= now) {
+                delegate_.clientRefused(refusalFor(ProgramFlaw::unanswered, client->peer.pid, client->peer.user));
                 drop(client);
-                continue;
             }
-            const auto current = client->peer.currentFileIdentity();
-            // A chmod while the file was read, as a package manager makes several of in a second, leaves its content
-            // as it was read. The next request has it read again, so that no change goes unread.
-            if (current && current->isUnwrittenSince(check->fileIdentity())) {
-                client->peer.fileIdentity = check->fileIdentity();
-                if (!carryOut(client, std::move(client->heldRequest)))
-                    drop(client);
-                continue;
-            }
-            // What was read of a file that was written to meanwhile may be neither what it was nor what it is.
-            if (current && current->isSameFile(check->fileIdentity())) {
-                if (!startRecheck(*client))
-                    drop(client);
-                continue;
-            }
-            refuseForItsProgram(*client);
-            drop(client);
         }
         std::erase(clients_, nullptr);
     }
@@ -215,19 +214,28 @@ private:
         std::vector<Peer> arrivals = std::exchange(arrivals_, {});
         lock.unlock();
         for (Peer& peer : arrivals) {
-            if (!hasRoomFor(peer) || !sendFrame(peer.socket.get(), Frame()))
+            if (const auto lackOfRoom = roomMissingFor(peer)) {
+                std::ignore = sendFrame(peer.socket.get(), {Frame::busyNumber, std::string(busyExplanation)});
+                delegate_.clientRefused(busyRefusal(peer.pid, peer.user, *lackOfRoom));
+                continue;
+            }
+            if (!sendFrame(peer.socket.get(), Frame()))
                 continue;
             clients_.push_back(std::make_shared<Client>(std::move(peer), wakeup_));
             delegate_.clientConnected(clients_.back()->peer.user);
         }
     }
 
-    [[nodiscard]] bool hasRoomFor(const Peer& peer) const {
+    /// Why there is no room, if there is none.
+    [[nodiscard]] std::optional<std::string> roomMissingFor(const Peer& peer) const {
         const auto pidOf = [](const auto& client) { return client->peer.pid; };
-        return clients_.size() < mostClients && std::ranges::count(clients_, peer.pid, pidOf) < Peer::mostPerProcess;
+        if (clients_.size() >= mostClients)
+            return fmt::format("serves {} clients already", mostClients);
+        if (std::ranges::count(clients_, peer.pid, pidOf) >= Peer::mostPerProcess)
+            return fmt::format("serves {} clients of that process already", Peer::mostPerProcess);
+        return std::nullopt;
     }
 
-    const std::string requirement_;
     ServiceListener::Delegate& delegate_;
     const std::shared_ptr<const Wakeup> wakeup_ = std::make_shared<Wakeup>();
     std::atomic<bool> isClosing_ = false;
@@ -235,6 +243,7 @@ private:
     std::vector<Peer> arrivals_;
     std::vector<std::shared_ptr<Client>> clients_;
     std::vector<pollfd> watched_;
+    Errands errands_;
     std::thread thread_;
 };
 

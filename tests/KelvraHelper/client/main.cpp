@@ -1,6 +1,7 @@
 // A client of the helper for tests to sign, alter and kill.
 //
-//     test-client hold FOLDER                 takes both fans and waits; fails when it is refused
+//     test-client hold FOLDER                 takes both fans and waits; fails when it is refused, with 3 when
+//                                             since it comes from another build than the helper
 //     test-client flood FOLDER                connects without end, and keeps the newest connections open
 //     test-client crowd FOLDER                takes as many connections as the helper admits of one process, and
 //                                             keeps them
@@ -10,6 +11,7 @@
 //                                             first fan to 2000 + 10 B rpm; at "e" it runs PROGRAM in its place with
 //                                             `drive-on` and the socket. Fails when it is hung up on
 //     test-client drive-on SOCKET             goes on driving on the socket
+//     test-client drive-later FOLDER PROGRAM  as drive, once a byte of its input has come
 //     test-client knock FOLDER COUNT          connects and hangs up again, COUNT times; fails when it cannot
 //     test-client fail FOLDER COUNT           sends COUNT unusable targets and COUNT hand-backs of nothing
 //     test-client juggle FOLDER COUNT         takes the first fan and asks to hand it back, COUNT times
@@ -20,6 +22,7 @@
 //     test-client namespace FOLDER COUNT      in a user namespace whose ids 1 to COUNT are 100000 up, connects as each
 //                                             of them in turn, as the owner of so many subordinate ids can; for root,
 //                                             who may map them
+//     test-client vanish FOLDER COUNT         COUNT times, a child connects and ends at once
 
 #include "helper-protocol/HelperConstants.h"
 #include "helper-protocol/HelperRequest.h"
@@ -30,8 +33,10 @@
 #include "platform/common/link/Sockets.h"
 
 #include <fcntl.h>
+#include <link.h>
 #include <sched.h>
 #include <sys/fsuid.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,13 +52,15 @@ namespace {
 
 using namespace kelvra;
 
+constexpr int exitForMismatch = 3;
+
 int hold(const Path& folder) {
     const auto connection = SocketConnector(folder).connect(HelperConstants::machServiceName, [](ConnectionLoss) {});
     for (const int fan : {0, 1}) {
         const LinkReply reply = connection->sendAndWait(encodeRequest(SetTargetRequest{3000, fan}), 60s);
         if (const auto* const failure = std::get_if<LinkFailure>(&reply)) {
             std::fputs(failure->message.c_str(), stderr);
-            return EXIT_FAILURE;
+            return failure->kind == LinkFailure::Kind::mismatch ? exitForMismatch : EXIT_FAILURE;
         }
     }
     return ::pause();
@@ -67,11 +74,18 @@ int hold(const Path& folder) {
     }
 }
 
-/// Empty unless the helper let it in.
+/// Empty unless the helper let it in. What the helper said when it did not is written to standard error.
 FileDescriptor greetedSocket(const Path& folder) {
     FileDescriptor socket = connectedSocket(serviceSocketPath(folder, HelperConstants::machServiceName));
-    if (!socket || !isReadable(socket.get(), 60s) || !receiveFrame(socket.get()))
+    if (!socket || !isReadable(socket.get(), 60s))
         return {};
+    const auto greeting = receiveFrame(socket.get());
+    if (!greeting)
+        return {};
+    if (greeting->frame.number != Frame::greetingNumber) {
+        std::fputs(greeting->frame.message.c_str(), stderr);
+        return {};
+    }
     return socket;
 }
 
@@ -128,9 +142,34 @@ int driveOn(int socket, const char* successor) {
     return EXIT_SUCCESS;
 }
 
+/// Loads all of its own program and locks it where it can: its file may stop answering later, and what of it is
+/// loaded then must be enough to go on. Only that, since a sanitizer maps far more than could be locked, and makes a
+/// lock do nothing.
+void loadOwnProgram() {
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            for (int index = 0; index < info->dlpi_phnum; ++index) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[index];
+                if (segment.p_type != PT_LOAD)
+                    continue;
+                const auto* const start = reinterpret_cast<const volatile char*>(info->dlpi_addr + segment.p_vaddr);
+                for (std::size_t offset = 0; offset < segment.p_memsz; offset += pageSize)
+                    std::ignore = start[offset];
+                ::mlock(const_cast<const char*>(start), segment.p_memsz);
+            }
+            // The first is the program itself.
+            return 1;
+        },
+        nullptr);
+}
+
 int drive(const Path& folder, const char* successor) {
+    loadOwnProgram();
     const FileDescriptor socket = greetedSocket(folder);
-    if (!socket || !ask(socket.get(), 3000, 0) || !ask(socket.get(), 3000, 1)) {
+    if (!socket)
+        return EXIT_FAILURE;
+    if (!ask(socket.get(), 3000, 0) || !ask(socket.get(), 3000, 1)) {
         std::fputs("refused", stderr);
         return EXIT_FAILURE;
     }
@@ -251,6 +290,11 @@ int main(int argc, char** argv) {
         return command(std::stoi(argv[2]));
     if (mode == "drive" && argc == 4)
         return drive(argv[2], argv[3]);
+    if (mode == "drive-later" && argc == 4) {
+        loadOwnProgram();
+        char cue = 0;
+        return ::read(STDIN_FILENO, &cue, 1) == 1 ? drive(argv[2], argv[3]) : EXIT_FAILURE;
+    }
     if (mode == "knock" && argc == 4)
         return knock(argv[2], std::stoi(argv[3]));
     if (mode == "fail" && argc == 4)
@@ -265,7 +309,15 @@ int main(int argc, char** argv) {
         inChildren(std::stoi(argv[3]), [&] { return become(argv[2], argv[4]); });
     if (mode == "namespace" && argc == 4)
         return connectAsMany(argv[2], static_cast<uid_t>(std::stoul(argv[3])));
-    if (mode == "turncoat" || mode == "stray")
+    if (mode == "vanish" && argc == 4) {
+        inChildren(std::stoi(argv[3]), [&] {
+            // Its end closes the socket, not the other way round.
+            const FileDescriptor socket = connectedSocket(serviceSocketPath(argv[2], HelperConstants::machServiceName));
+            ::_exit(socket ? EXIT_SUCCESS : EXIT_FAILURE);
+            return EXIT_FAILURE;
+        });
+    }
+    if (mode == "turncoat" || mode == "stray" || mode == "vanish")
         return EXIT_SUCCESS;
     if (mode == "drive-on")
         return driveOn(std::stoi(argv[2]), "");

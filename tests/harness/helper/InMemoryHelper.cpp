@@ -59,7 +59,7 @@ public:
     void send(LinkMessage request, std::function<void(LinkReply)> handler) override {
         helper_.requests_.push_back(decodeRequest(request).value());
         if (!helper_.ensureRunning() || isInvalid_ || helper_.refusal) {
-            handler(helper_.refusal ? LinkFailure{*helper_.refusal, true}
+            handler(helper_.refusal ? LinkFailure{*helper_.refusal, helper_.refusalKind}
                                     : LinkFailure{"The helper cannot be reached"});
             lose(ConnectionLoss::invalidated);
             return;

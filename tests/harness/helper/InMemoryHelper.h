@@ -26,6 +26,8 @@ public:
     std::optional<std::string> otherVersion;
     /// Why the helper turns every client away, as it does a program that it cannot vouch for, while this is set.
     std::optional<std::string> refusal;
+    /// Whether that is for what the client runs or for lack of room.
+    LinkFailure::Kind refusalKind = LinkFailure::Kind::refusal;
     /// Used in place of the Mac's own by the helpers that start from now on. It must outlive them.
     SMCService* otherSMC = nullptr;
 

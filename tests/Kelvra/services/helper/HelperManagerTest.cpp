@@ -72,6 +72,8 @@ TEST_F(HelperManagerTest, FindsOutHowTheHelperStands) {
         {[&] { helper.hang(); }, "staleAfterUpdate"},
         {[&] { helper.recover(), helper.otherVersion.reset(); }, "ready"},
         {[&] { helper.refusal = "This program carries no seal"; }, R"(refused("This program carries no seal"))"},
+        {[&] { helper.refusalKind = LinkFailure::Kind::busy; },
+         R"(unavailable("The helper is busy with other clients. Kelvra asks it again in a moment."))"},
         {[&] { helper.refusal.reset(), helper.hang(); }, unavailable},
         {[&] {
              launch({{"CFBundleVersion", std::string("8")}});

@@ -266,20 +266,51 @@ TEST_F(HelperSetupTest, ASilentHelperIsInstalledAgain) {
     EXPECT_FALSE(has("One-time setup to control fans"));
 }
 
-TEST_F(HelperSetupTest, AHelperThatRefusesThisCopySaysWhyUntilItServesIt) {
-    app.helper.refusal = "This program carries no seal, and the helper serves only a sealed one";
+TEST_F(HelperSetupTest, AHelperThatRefusesThisCopySaysWhyAndWhatCanHelpUntilItServesIt) {
+    const struct {
+        const char* reason;
+        LinkFailure::Kind kind;
+        const char* remedy;
+        const char* button;
+        /// Of the helper's installation, which mends only a helper of another build.
+        std::vector<std::string> operations;
+    } rows[] = {
+        {"This program carries no seal, and the helper serves only a sealed one",
+         LinkFailure::Kind::refusal,
+         "Reinstalling the helper cannot change that.*",
+         "Check Again",
+         {}},
+        {"This program's file has changed since it was sealed",
+         LinkFailure::Kind::refusal,
+         "Reinstalling the helper cannot change that.*",
+         "Check Again",
+         {}},
+        {"This program and the helper come from different builds, whose seals differ",
+         LinkFailure::Kind::mismatch,
+         "Installing the helper that came with this copy makes the two match.",
+         "Install This Copy's Helper",
+         {"unregister", "register"}},
+    };
     launchWithHelper(CoolingMode::automatic);
     showPage();
-    app.advance(1s);
-    EXPECT_TRUE(has("The fan control helper refuses this copy of Kelvra"));
-    EXPECT_TRUE(has("This program carries no seal, and the helper serves only a sealed one."));
-    EXPECT_FALSE(has("The helper is registered but isn't responding.*"));
-    expectCleanLayout("refused");
+    for (const auto& [reason, kind, remedy, button, operations] : rows) {
+        app.helper.refusal = reason;
+        app.helper.refusalKind = kind;
+        // As when the helper is restarted with another key.
+        app.helper.dropConnections(ConnectionLoss::invalidated);
+        app.advance(1s);
+        EXPECT_TRUE(has("The fan control helper refuses this copy of Kelvra")) << reason;
+        EXPECT_TRUE(has(QString(reason) + ". " + remedy)) << reason;
+        EXPECT_FALSE(has("The helper is registered but isn't responding.*"));
+        expectCleanLayout(reason);
+        app.helper.takeOperations();
 
-    app.helper.refusal.reset();
-    press("Try Again");
-    app.advance(1s);
-    EXPECT_FALSE(has("The fan control helper refuses this copy of Kelvra"));
+        app.helper.refusal.reset();
+        press(button);
+        app.advance(1s);
+        EXPECT_THAT(app.helper.takeOperations(), testing::ElementsAreArray(operations)) << reason;
+        EXPECT_FALSE(has("The fan control helper refuses this copy of Kelvra")) << reason;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/common/Polling.h"
 #include "platform/common/link/Frame.h"
+#include "platform/common/link/Peer.h"
+#include "platform/common/link/ProgramCheck.h"
 #include "platform/common/link/SocketConnector.h"
 #include "platform/common/link/SocketListener.h"
 #include "platform/common/link/Sockets.h"
@@ -8,7 +10,7 @@
 #include "tests/harness/TemporaryFolder.h"
 
 #include <fmt/core.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -28,7 +30,10 @@ class EchoService final : public ServiceListener::Delegate {
 public:
     void clientConnected(std::uint32_t) override { ++clients; }
     void clientDisconnected(std::uint32_t) override { --clients; }
-    void clientRefused(const ClientRefusal&) override {}
+    void clientRefused(const ClientRefusal& refusal) override {
+        const std::scoped_lock lock(mutex_);
+        refusals_.push_back(refusal.description);
+    }
 
     bool handle(const LinkMessage& request, std::uint32_t, std::function<void(LinkMessage)> reply) override {
         const std::scoped_lock lock(mutex_);
@@ -46,11 +51,17 @@ public:
             reply("released");
     }
 
+    std::vector<std::string> refusals() {
+        const std::scoped_lock lock(mutex_);
+        return refusals_;
+    }
+
     std::atomic<int> clients = 0;
     std::atomic<int> requests = 0;
 
 private:
     std::mutex mutex_;
+    std::vector<std::string> refusals_;
     std::vector<std::function<void(LinkMessage)>> held_;
 };
 
@@ -168,6 +179,30 @@ TEST_F(SocketLink, OneClientCannotPileUpWork) {
         return last.wait_for(0s) == std::future_status::ready;
     }));
     EXPECT_EQ(last.get(), "released");
+}
+
+TEST_F(SocketLink, TellsAConnectionForWhichThereIsNoRoomThatTheServiceIsBusy) {
+    startListening();
+    std::vector<FileDescriptor> crowd;
+    for (int index = 0; index < Peer::mostPerProcess; ++index) {
+        crowd.push_back(connectedSocket(path));
+        ASSERT_TRUE(isReadable(crowd.back().get(), 20s));
+        ASSERT_EQ(receiveFrame(crowd.back().get()).value().frame.number, Frame::greetingNumber);
+    }
+    const LinkReply reply = connection->sendAndWait("anybody?", 20s);
+    ASSERT_TRUE(std::holds_alternative<LinkFailure>(reply));
+    EXPECT_EQ(std::get<LinkFailure>(reply).kind, LinkFailure::Kind::busy);
+    EXPECT_EQ(std::get<LinkFailure>(reply).message, busyExplanation);
+    EXPECT_TRUE(eventually([&] {
+        return std::ranges::any_of(service.refusals(), [](const std::string& refusal) {
+            return refusal.ends_with(", not taken since the helper serves 16 clients of that process already");
+        });
+    }));
+
+    crowd.pop_back();
+    ASSERT_TRUE(eventually([&] { return service.clients == Peer::mostPerProcess - 1; }));
+    connection = connect();
+    EXPECT_EQ(send("now?").get(), "now?");
 }
 
 // An impostor could connect and send, and only then turn into the signed program.

@@ -86,11 +86,14 @@ struct FanControl : testing::Test {
                 targets.push_back(roundedToInteger(fan.targetRPM));
         return targets;
     }
-    /// Whether the helper turns away a client that it would serve if it had room.
+    /// Whether the helper turns away a client that it would serve if it had room, and says so.
     [[nodiscard]] static bool isFull() {
         const FileDescriptor probe =
             connectedSocket(serviceSocketPath(SimulatedMac::sharedFolder(), HelperConstants::machServiceName));
-        return probe && isReadable(probe.get(), 10s) && !receiveFrame(probe.get());
+        if (!probe || !isReadable(probe.get(), 10s))
+            return false;
+        const auto greeting = receiveFrame(probe.get());
+        return greeting && greeting->frame.number == Frame::busyNumber;
     }
 
     [[nodiscard]] bool fansGoBack() const {
@@ -144,7 +147,8 @@ TEST_F(FanControl, GetsInByItselfOnceAFullHelperHasRoomAndAnIdleClientLeavesTheR
                                             loadBundle(DetachedHelper::bundle()), mainQueue, log);
     Task<> check = relaunched->refreshStatus();
     ASSERT_TRUE(eventuallyWithEvents([&] { return check.isReady(); }));
-    ASSERT_FALSE(relaunched->isReady());
+    EXPECT_EQ(description(relaunched->status()),
+              R"(unavailable("The helper is busy with other clients. Kelvra asks it again in a moment."))");
     crowds.clear();
     EXPECT_TRUE(eventuallyWithEvents([&] { return relaunched->isReady(); }));
 
