@@ -378,6 +378,8 @@ TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep)
                              std::to_string(30000 + 1000 * roundedToInteger(asked->time_since_epoch().count()))}});
                 driver.answer();
                 ASSERT_TRUE(eventually([&] { return driver.waitingReads() == 0; }));
+                // As in the rounds above, nothing tells when the answer has reached the reader.
+                std::this_thread::sleep_for(50ms);
                 asked.reset();
             }
             const int readsBefore = driver.heldReads();
