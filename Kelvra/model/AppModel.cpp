@@ -70,7 +70,6 @@ void AppModel::observeWorkspace() {
         cooling_.suspend([delay] {});
     }));
     observers_.push_back(platform_.sleep.onDidWake([this] {
-        lastWake_ = platform_.clock.uptime();
         cooling_.resume();
         // The battery may have been changed or unplugged meanwhile, however short the sleep was.
         rereadBattery();
@@ -113,9 +112,9 @@ Task<> AppModel::rereadBattery() {
 
 Task<> AppModel::tick() {
     const MachineSample sample = co_await takeSample();
-    // One asked for before the machine slept tells how it was then, and is neither shown, nor learned from, nor
-    // logged, nor cooled by.
-    if (lastWake_ && sample.snapshot.askedAt < *lastWake_)
+    // One that the machine slept through tells how it was before, and is neither shown, nor learned from, nor logged,
+    // nor cooled by. The clock tells, since the system may tell of the wake only later.
+    if (hasSleptBetween(sample.snapshot.timeAsleep, platform_.clock.timeAsleep()))
         co_return;
     publish(sample);
     insights_.recordCoolingSample(sample, controllerToLearnFrom());

@@ -201,22 +201,31 @@ TEST_F(Sampling, NoBatteryReadBeforeASleepIsShownAfterItHoweverShortItWas) {
 }
 
 TEST_F(Sampling, NothingAskedForBeforeASleepIsShownOrRecordedAfterIt) {
+    preferences().setLoggingEnabled(true);
     launch();
     advance(5s);
-    // The machine sleeps while a sample is being taken, and wakes before it is done.
+    // The machine sleeps while a sample is being taken. The system tells of the wake only once it has thawed, after
+    // the sample has come back.
     devices.duringNextBatteryRead = [&] {
         mac.set("asleep=yes");
-        clock.pause(30s);
-        mac.set("asleep=no");
+        clock.suspend(30s);
     };
+    std::size_t recorded = 0;
+    std::int64_t rows = 0;
+    Instant shownAskedAt;
     while (devices.duringNextBatteryRead) {
-        const std::size_t recorded = ticks();
+        recorded = ticks();
+        rows = csvRows();
+        shownAskedAt = model().liveSnapshot().askedAt;
         advance(1s);
-        if (!devices.duringNextBatteryRead) {
-            EXPECT_EQ(ticks(), recorded + 1)
-                << "only the sample that the wake asks for, not the one that it cut through";
-        }
     }
+    EXPECT_EQ(ticks(), recorded) << "the sample that the sleep cut through";
+    EXPECT_EQ(csvRows(), rows);
+    EXPECT_EQ(model().liveSnapshot().askedAt, shownAskedAt);
+
+    mac.set("asleep=no");
+    settle();
+    EXPECT_EQ(ticks(), recorded + 1) << "the sample that the wake asks for";
     EXPECT_GE(model().liveSnapshot().askedAt, clock.uptime() - 1s);
 }
 

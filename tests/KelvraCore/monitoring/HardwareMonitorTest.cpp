@@ -117,7 +117,7 @@ TEST(SimulatedSnapshot, Fanless) {
 }
 
 TEST(SimulatedSnapshot, Bare) {
-    EXPECT_THAT(snapshotOf(SimulatedModel::bare), FieldsAre(_, _, IsEmpty(), IsEmpty(), std::nullopt, std::nullopt));
+    EXPECT_THAT(snapshotOf(SimulatedModel::bare), FieldsAre(_, _, _, IsEmpty(), IsEmpty(), std::nullopt, std::nullopt));
 }
 
 using HardwareMonitorTest = ScriptedHardware;
