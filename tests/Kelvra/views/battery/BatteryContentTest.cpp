@@ -75,6 +75,21 @@ TEST(BatteryContent, ListsOnlyTheFactsThatAreKnown) {
     }
 }
 
+TEST(BatteryContent, GivesTheFullChargeWithWhatIsKnownOfTheDesign) {
+    const struct {
+        std::optional<std::int64_t> full;
+        std::optional<std::int64_t> design;
+        const char* line;
+    } cases[] = {
+        {5400, 6000, "Full charge: 5,400 mAh (new: 6,000 mAh)"},
+        {5400, {}, "Full charge: 5,400 mAh"},
+        {{}, 6000, "Full charge: Not reported (new: 6,000 mAh)"},
+        {{}, {}, "Full charge: Not reported"},
+    };
+    for (const auto& [full, design, line] : cases)
+        EXPECT_THAT(lines(contentOf({.designCapacity = design, .fullChargeCapacity = full})), testing::Contains(line));
+}
+
 TEST(BatteryContent, SaysSoWhenTheBatteryDoesNotCountItsCycles) {
     const std::pair<std::optional<std::int64_t>, std::string> cases[] = {{std::nullopt, "Cycle count: Not reported"},
                                                                          {0, "Cycle count: 0 of 1,000 rated"},
