@@ -16,6 +16,10 @@ namespace {
 
 /// As long as the battery is kept, so that a supply that was held up is asked again by the time it is missed.
 constexpr Seconds heldUpRetry = 5s;
+/// After a change, a supply that has not answered since is looked at this often, so that its answer is taken soon
+/// after it comes; for as long as a controller that is busy takes to answer.
+constexpr Seconds lateAnswerRetry = 500ms;
+constexpr Seconds lateAnswerSpan = 15s;
 
 /// Takes one event off the socket.
 bool receivesSupplyEvent(const FileDescriptor& events) {
@@ -40,21 +44,27 @@ void readSupplies(const std::stop_token& stop, const Path& root, const Clock& cl
     const std::stop_callback endsTheWait(stop, [&] { stopped.raise(); });
     // One deadline, which the events of other devices, however many, do not put off.
     std::optional<std::chrono::steady_clock::time_point> retryTime;
+    // What a supply answered before the latest change tells the state before it.
+    std::optional<Instant> changeTime;
     for (bool isDue = true; !stop.stop_requested();) {
         if (isDue) {
-            supplies.refresh();
+            supplies.refresh(changeTime.value_or(Instant::min()));
             found(providingTypeOf(supplies));
-            retryTime = supplies.hasAllAnswers()
-                            ? std::nullopt
-                            : std::optional(std::chrono::steady_clock::now() +
-                                            std::chrono::duration_cast<std::chrono::nanoseconds>(heldUpRetry));
+            const bool isLate = changeTime && clock.uptime() - *changeTime < lateAnswerSpan;
+            retryTime = supplies.hasAllAnswers() ? std::nullopt
+                                                 : std::optional(std::chrono::steady_clock::now() +
+                                                                 std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                     isLate ? lateAnswerRetry : heldUpRetry));
         }
         std::optional<Seconds> timeout;
         if (retryTime)
             timeout = std::max<Seconds>(*retryTime - std::chrono::steady_clock::now(), 0s);
         std::array<pollfd, 2> sources{{{events ? events.get() : -1, POLLIN, 0}, {stopped.descriptor(), POLLIN, 0}}};
         const bool hasEvent = awaitEvents(sources, timeout);
-        isDue = !hasEvent || (sources[0].revents && receivesSupplyEvent(events));
+        const bool hasSupplyEvent = hasEvent && sources[0].revents && receivesSupplyEvent(events);
+        if (hasSupplyEvent)
+            changeTime = clock.uptime();
+        isDue = !hasEvent || hasSupplyEvent;
     }
 }
 

@@ -17,8 +17,9 @@ namespace kelvra {
 
 /// The power source of the system under `root`. A thread of its own reads the supplies at first, after each of the
 /// kernel's supply events, and every few seconds while one of them is held up, so that the main thread only ever
-/// looks at what it found. A supply's answer counts for a minute from when it was asked; while a battery has none,
-/// and no adapter tells, the source is not known. For the main thread.
+/// looks at what it found. A supply's answer counts for a minute from when it was asked, but none that was asked for
+/// before the latest event, and one that is late after an event is looked for every half second. While a battery has
+/// no answer that counts, and no adapter tells, the source is not known. For the main thread.
 class SysfsPowerSupply final : public PowerSupply {
 public:
     SysfsPowerSupply(const Path& root, const Clock& clock, FileDescriptor deviceEvents, Queue& mainQueue);
