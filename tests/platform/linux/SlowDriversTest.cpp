@@ -447,6 +447,59 @@ TEST(SlowPowerSource, RetriesAHeldUpBatteryOnTimeThoughOtherDevicesSendEventsAll
     mainQueue.runAndWait([&] { supply.reset(); });
 }
 
+TEST(SlowPowerSource, FollowsASlowAdapterToTheLastOfItsChanges) {
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::vector<const char*> onlines;
+    } cases[] = {{"plug", {"1"}}, {"unplug", {"0"}}, {"quick plugging", {"1", "0", "1", "0", "1"}}};
+    const auto typeFor = [](std::string_view online) { return online == "1" ? "AC Power" : "Battery Power"; };
+    for (const auto& [name, onlines] : cases) {
+        SCOPED_TRACE(name);
+        // drivers/acpi/ac.c evaluates _PSR at every read of online, here behind a controller that answers once a
+        // second; the battery answers at once, but tells of the change only later.
+        const bool wasOnline = std::string_view(onlines.front()) == "0";
+        const FakeSystem system;
+        system.addSupply("AC", adapter(wasOnline ? "1" : "0"));
+        system.addSupply("BAT0", acpiBattery(wasOnline ? "Charging" : "Discharging", "8500000"));
+        SlowDriver driver(system.root());
+        std::array<int, 2> ends{};
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends.data()), 0);
+        const FileDescriptor kernel(ends[0]);
+        SystemClock clock;
+        SerialQueue mainQueue("main");
+        std::optional<SysfsPowerSupply> supply;
+        mainQueue.runAndWait([&] { supply.emplace(driver.root(), clock, FileDescriptor(ends[1]), mainQueue); });
+        const auto type = [&] {
+            std::optional<std::string> type;
+            mainQueue.runAndWait([&] { type = supply->providingType(); });
+            return type;
+        };
+        std::jthread controller([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                driver.answer();
+                std::this_thread::sleep_for(1s);
+            }
+        });
+        EXPECT_TRUE(eventually([&] { return type() == typeFor(wasOnline ? "1" : "0"); }, 5s));
+        // Every supply has answered, so nothing is asked again until the kernel tells of a change.
+        driver.hold(supplies / "AC/online");
+
+        for (const char* online : onlines) {
+            system.addSupply("AC", adapter(online));
+            EXPECT_TRUE(writeAll(kernel.get(), "change@/devices/LNXSYSTM:00/LNXSYBUS:00/ACPI0003:00/power_supply/AC\0"
+                                               "ACTION=change\0SUBSYSTEM=power_supply\0"sv));
+            std::this_thread::sleep_for(300ms);
+        }
+        // The read that was under way at the last change answers within a second, and does not count; the one asked
+        // after it answers a second later, and is taken within half a second.
+        EXPECT_TRUE(eventually([&] { return type() == typeFor(onlines.back()); }, 3.5s));
+        controller.request_stop();
+        controller.join();
+        mainQueue.runAndWait([&] { supply.reset(); });
+    }
+}
+
 TEST(SlowHwmon, GivesAReadingForAsLongAsItsKindAllowsAndNothingFromBeforeASleep) {
     const struct {
         const char* name;
