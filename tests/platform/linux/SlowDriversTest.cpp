@@ -113,6 +113,21 @@ TEST(SlowBattery, IsNotRespondingUntilItFirstAnswersAndIsThenShownForAsLongAsItA
     EXPECT_TRUE(hasAnswered);
 }
 
+TEST(SlowBattery, TellsWhenWhatItGivesWasRead) {
+    SlowSupplies machine;
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    machine.driver.hold(supplies / "BAT0/energy_now");
+    EXPECT_FALSE(has(machine.freshProperties(), "UpdateTime")) << "nothing has been read";
+    machine.clock.advance(2s);
+    machine.answer();
+    machine.clock.advance(50s);
+    const PropertyDictionary properties = machine.freshProperties();
+    const double* const updated = findProperty<double>(properties, "UpdateTime");
+    ASSERT_TRUE(updated);
+    EXPECT_NEAR(*updated, unixSeconds(machine.clock.now()) - 52, 1e-3);
+    machine.answer();
+}
+
 TEST(SlowBattery, NothingOfSeveralBatteriesTogetherIsKnownUnlessEachIsKnown) {
     enum class Second { known, chargeUnknown, silent };
     const struct {
