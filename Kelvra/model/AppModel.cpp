@@ -79,8 +79,14 @@ void AppModel::observeWorkspace() {
 
 void AppModel::powerSourceChanged() {
     const auto source = currentPowerSource(platform_.powerSupply);
-    if (!source || source == powerSource_)
+    if (!source)
         return;
+    if (source == powerSource_) {
+        // The battery may have changed all the same, as when it begins to charge a moment after the plug, or when the
+        // source changed and back again: the next tick reads it afresh.
+        forgetBattery();
+        return;
+    }
     const auto previous = std::exchange(powerSource_, source);
     // Asked first, so that the tick which a change of mode forces cannot overtake it and show the old battery.
     if (previous)
@@ -103,6 +109,10 @@ Task<> AppModel::readThermalState() {
     const auto read = [&pressure = platform_.hardware.thermalPressure](HardwareMonitor&) { return pressure.state(); };
     const ThermalState state = co_await monitor_.call(read);
     setThermalState(state);
+}
+
+Task<> AppModel::forgetBattery() {
+    co_await monitor_.call(&HardwareMonitor::invalidateBattery);
 }
 
 Task<> AppModel::rereadBattery() {

@@ -111,6 +111,7 @@ private:
     void applyPowerProfile();
     Task<> startLoop();
     Task<> readThermalState();
+    Task<> forgetBattery();
     Task<> rereadBattery();
 
     Task<> tick();

@@ -200,6 +200,32 @@ TEST_F(Sampling, NoBatteryReadBeforeASleepIsShownAfterItHoweverShortItWas) {
     EXPECT_EQ(model().liveSnapshot().battery.value().charge, 0.4);
 }
 
+TEST(PowerSource, ABatteryChangeToldWithTheSameSourceIsShownAtTheNextTick) {
+    struct Supply final : PowerSupply {
+        Observers<> changes;
+        std::optional<std::string> providingType() const override { return adapterSupplyType; }
+        Subscription onChange(std::function<void()> handler) override { return changes.add(std::move(handler)); }
+    } supply;
+    TestApp app;
+    app.replacements.powerSupply = &supply;
+    const auto batteryAt = [&](bool isCharging) {
+        app.devices.battery = {{"DesignCapacity", std::int64_t{6000}},
+                               {"CurrentCapacity", std::int64_t{82}},
+                               {"MaxCapacity", std::int64_t{100}},
+                               {"ExternalConnected", true},
+                               {"IsCharging", isCharging}};
+    };
+    batteryAt(false);
+    app.launch();
+    EXPECT_FALSE(app.model().liveSnapshot().battery.value().isCharging);
+    // The adapter was plugged in a moment ago, and the battery tells only now that it charges.
+    app.advance(1s);
+    batteryAt(true);
+    supply.changes.notify();
+    app.advance(app.preferences().refreshInterval());
+    EXPECT_TRUE(app.model().liveSnapshot().battery.value().isCharging);
+}
+
 TEST_F(Sampling, NothingAskedForBeforeASleepIsShownOrRecordedAfterIt) {
     preferences().setLoggingEnabled(true);
     launch();
