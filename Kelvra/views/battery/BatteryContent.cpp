@@ -28,8 +28,11 @@ BatteryContent::Health healthOf(const BatteryInfo& battery) {
         return {.isHealthy = false,
                 .capacity = std::nullopt,
                 .title = localized("Health unknown"),
-                .explanation = localized("The battery doesn't report how much charge it holds when full, so its "
-                                         "health can't be judged.")};
+                .explanation = battery.fullChargeCapacity
+                                   ? localized("The battery doesn't report how much charge it held when new, so its "
+                                               "health can't be judged.")
+                                   : localized("The battery doesn't report how much charge it holds when full, so its "
+                                               "health can't be judged.")};
     return {.isHealthy = true,
             .capacity = capacity,
             .title = localized("Battery is healthy"),
