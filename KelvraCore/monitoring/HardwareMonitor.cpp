@@ -77,7 +77,7 @@ std::optional<BatteryInfo> HardwareMonitor::readBattery() {
     // Stamped before the read, which may wait for the battery's controller, so that its age is never understated.
     const Instant now = clock_.uptime();
     const Seconds timeAsleep = clock_.timeAsleep();
-    if (battery_ && (!battery_->info || battery_->info->isResponding) &&
+    if (battery_ && (!battery_->info || battery_->info->isResponding) && battery_->readAt >= batteryInvalidatedAt_ &&
         now - battery_->readAt < batteryRereadInterval && !hasSleptBetween(battery_->timeAsleep, timeAsleep))
         return battery_->info;
 
@@ -91,6 +91,11 @@ std::optional<BatteryInfo> HardwareMonitor::readBattery() {
                 .timeAsleep = timeAsleep,
                 .info = properties ? BatteryReader::parse(*properties) : std::nullopt};
     return battery_->info;
+}
+
+void HardwareMonitor::invalidateBattery() {
+    batteryInvalidatedAt_ = clock_.uptime();
+    battery_.reset();
 }
 
 std::optional<double> HardwareMonitor::readSystemPower() {

@@ -19,7 +19,7 @@ public:
 
     /// How often the battery is read: a snapshot shows again what the battery answered less long ago than this, by
     /// the time since boot from when it was read, and asks the registry afresh otherwise. What a battery that was not
-    /// responding answered, and what it answered before a sleep, is never shown again.
+    /// responding answered, and what it answered before a sleep or before `invalidateBattery`, is never shown again.
     static constexpr Seconds batteryRereadInterval = 5s;
 
     /// The first one also discovers the sensors, and so does one that finds a sensor that gave no value before. It asks
@@ -28,8 +28,8 @@ public:
     [[nodiscard]] HardwareSnapshot snapshot(Date date);
     /// Searches for sensors anew, which the monitor does by itself only for those that gave no value.
     const std::vector<Sensor>& discover();
-    /// Has the next snapshot read the battery afresh.
-    void invalidateBattery() { battery_.reset(); }
+    /// Has the snapshots ask for the battery afresh until they find what it answered since.
+    void invalidateBattery();
 
 private:
     struct BatterySample {
@@ -51,6 +51,8 @@ private:
     std::optional<SMCFanControl> fanControl_;
     std::optional<std::vector<Sensor>> sensors_;
     std::optional<BatterySample> battery_;
+    /// Nothing that the battery answered before this is shown again.
+    Instant batteryInvalidatedAt_ = Instant::min();
 };
 
 } // namespace kelvra

@@ -192,7 +192,7 @@ PropertyDictionary describeTogether(const std::vector<const Supply*>& batteries)
     const auto isIn = [&](const char* status) {
         return std::ranges::any_of(batteries, [&](const Supply* battery) { return battery->text("status") == status; });
     };
-    // Where one charges and the other drains, as when the inner one is filled from the outer one, the whole charges.
+    // One that charges makes the whole charge.
     const std::optional<std::string> status = isIn("Charging")      ? "Charging"
                                               : isIn("Discharging") ? std::optional<std::string>("Discharging")
                                                                     : std::nullopt;
@@ -271,14 +271,15 @@ std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view s
     if (answered.empty() && silentBatteries.empty())
         return std::nullopt;
 
-    // A battery that turns to draining or from it has seen the power source change, and what an adapter answered
-    // before that tells the source before: neither side's older answer is taken beside the other's newer one.
+    // A battery that turns to draining or from it has seen the power source change. What an adapter answered may have
+    // been read before that unless it was asked for after the battery's answer came, and then tells the source
+    // before: neither side's older answer is taken beside the other's newer one.
     std::map<std::string, bool, std::less<>> wasDraining;
     for (const Supply* battery : answered) {
         const bool isDraining = battery->text("status") == "Discharging";
         if (const auto known = wasDraining_.find(battery->name());
-            known != wasDraining_.end() && known->second != isDraining)
-            batteryChangeTime_ = std::max(batteryChangeTime_, battery->time());
+            known != wasDraining_.end() && known->second != isDraining && battery->time() > batteryTurn_.time)
+            batteryTurn_ = {.time = battery->time(), .seenAt = battery->seenAt()};
         wasDraining.emplace(battery->name(), isDraining);
     }
     for (const std::string& name : silentBatteries)
@@ -286,13 +287,13 @@ std::optional<PropertyDictionary> BatteryRegistry::properties(std::string_view s
             wasDraining.insert(*known);
     wasDraining_ = std::move(wasDraining);
 
-    const Supply* const adapter = supplies_.onlineAdapter(batteryChangeTime_);
-    const bool isExternalConnected = adapter || supplies_.isOnBattery(batteryChangeTime_) == false;
+    const Supply* const adapter = supplies_.onlineAdapter(batteryTurn_.seenAt);
+    const bool isExternalConnected = adapter || supplies_.isOnBattery(batteryTurn_.seenAt) == false;
     if (wasExternalConnected_ && *wasExternalConnected_ != isExternalConnected) {
-        // The change is as recent as the answer that showed it, the adapters' or else the batteries'.
-        Instant shownAt = batteryChangeTime_;
+        // The change is as recent as the answer that showed it, the adapters' or else the battery's that turned.
+        Instant shownAt = batteryTurn_.time;
         for (const Supply* other : supplies_.adapters())
-            if (other->time() >= batteryChangeTime_)
+            if (other->time() >= batteryTurn_.seenAt)
                 shownAt = std::max(shownAt, other->time());
         sourceChangeTime_ = std::max(sourceChangeTime_, shownAt);
     }

@@ -30,8 +30,12 @@ private:
     Instant sourceChangeTime_ = Instant::min();
     /// Whether each battery drained at its last answer, by name.
     std::map<std::string, bool, std::less<>> wasDraining_;
-    /// When a battery was asked for the answer that showed it turn to draining or from it, lately.
-    Instant batteryChangeTime_ = Instant::min();
+    /// The latest answer that showed a battery turn to draining or from it: when it was asked for, and when it came.
+    struct Answered {
+        Instant time = Instant::min();
+        Instant seenAt = Instant::min();
+    };
+    Answered batteryTurn_;
 };
 
 } // namespace kelvra

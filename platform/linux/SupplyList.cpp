@@ -63,7 +63,7 @@ void SupplyList::refresh(Instant askedSince) {
         if (entry.isPeripheral)
             continue;
         const auto answer = entry.reader->answer(entry.attributes, std::max(now - ageLimit_, askedSince), deadline);
-        entry.latest.reset();
+        const std::optional<Supply> previous = std::exchange(entry.latest, std::nullopt);
         if (!answer) {
             hasAllAnswers_ = false;
             continue;
@@ -71,6 +71,7 @@ void SupplyList::refresh(Instant askedSince) {
         Supply& supply = entry.latest.emplace();
         supply.name_ = names_[index];
         supply.time_ = answer->time;
+        supply.seenAt_ = previous && previous->time_ == answer->time ? previous->seenAt_ : clock_.uptime();
         for (std::size_t attribute = 0; attribute < entry.attributes.size(); ++attribute)
             if (const auto& value = answer->texts[attribute])
                 supply.values_.emplace(entry.attributes[attribute], *value);

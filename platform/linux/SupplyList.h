@@ -17,6 +17,8 @@ public:
         [[nodiscard]] const std::string& name() const { return name_; }
         /// When it was asked for what it answered.
         [[nodiscard]] Instant time() const { return time_; }
+        /// When the answer was first given: what it tells was read at its time or later, but no later than this.
+        [[nodiscard]] Instant seenAt() const { return seenAt_; }
         [[nodiscard]] std::optional<std::string> text(std::string_view attribute) const;
         [[nodiscard]] std::optional<double> number(std::string_view attribute) const;
         /// The same answer without those attributes.
@@ -27,6 +29,7 @@ public:
 
         std::string name_;
         Instant time_;
+        Instant seenAt_;
         std::map<std::string, std::string, std::less<>> values_;
     };
 

@@ -228,15 +228,24 @@ TEST_F(HardwareMonitorTest, KeepsTheBatteryForFiveSecondsFromWhenItWasReadButNev
         /// How long before it was read, as the registry tells; nothing where the registry does not.
         std::optional<Seconds> readBefore;
         bool isResponding;
-        std::function<void(ManualClock&)> meanwhile;
+        std::function<void(ManualClock&, HardwareMonitor&)> meanwhile;
         int asks;
     } cases[] = {
-        {"read just now", 0s, true, [](ManualClock& clock) { clock.advance(4.9s); }, 1},
-        {"read five seconds ago", 0s, true, [](ManualClock& clock) { clock.advance(5s); }, 2},
-        {"kept by the registry for 58 s", 58s, true, [](ManualClock& clock) { clock.advance(1s); }, 2},
-        {"not told when", std::nullopt, true, [](ManualClock& clock) { clock.advance(4.9s); }, 1},
-        {"not responding", 0s, false, [](ManualClock& clock) { clock.advance(1s); }, 2},
-        {"read before a sleep", 0s, true, [](ManualClock& clock) { clock.sleep(1s); }, 2},
+        {"read just now", 0s, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(4.9s); }, 1},
+        {"read five seconds ago", 0s, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(5s); }, 2},
+        {"kept by the registry for 58 s", 58s, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(1s); },
+         2},
+        {"not told when", std::nullopt, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(4.9s); }, 1},
+        {"not responding", 0s, false, [](ManualClock& clock, HardwareMonitor&) { clock.advance(1s); }, 2},
+        {"read before a sleep", 0s, true, [](ManualClock& clock, HardwareMonitor&) { clock.sleep(1s); }, 2},
+        {"read before it was to be read afresh", 0s, true,
+         [](ManualClock& clock, HardwareMonitor& monitor) {
+             clock.advance(1s);
+             monitor.invalidateBattery();
+             (void)monitor.snapshot(clock.now());
+             clock.advance(1s);
+         },
+         3},
     };
     for (const auto& [name, readBefore, isResponding, meanwhile, asks] : cases) {
         SCOPED_TRACE(name);
@@ -249,7 +258,7 @@ TEST_F(HardwareMonitorTest, KeepsTheBatteryForFiveSecondsFromWhenItWasReadButNev
         const Hardware rest = mac.hardware();
         HardwareMonitor monitor({smc, rest.hid, registry, rest.thermalPressure, rest.facts}, clock);
         EXPECT_TRUE(monitor.snapshot(clock.now()).battery);
-        meanwhile(clock);
+        meanwhile(clock, monitor);
         EXPECT_TRUE(monitor.snapshot(clock.now()).battery);
         EXPECT_EQ(registry.asks, asks);
     }
