@@ -137,8 +137,12 @@ Task<> AppModel::tick() {
 }
 
 Seconds AppModel::tickInterval() const {
-    return preferences_.cooling().needsFanHelper() && helper_.isReady() ? controlInterval
-                                                                        : preferences_.refreshInterval();
+    const Seconds interval =
+        preferences_.cooling().needsFanHelper() && helper_.isReady() ? controlInterval : preferences_.refreshInterval();
+    // A battery that has not answered is looked for every second while it can be seen, so that it is shown soon
+    // after it answers.
+    const auto& battery = liveSnapshot_.battery;
+    return visibleViews_ > 0 && battery && !battery->isResponding ? std::min(interval, controlInterval) : interval;
 }
 
 Task<MachineSample> AppModel::takeSample() {

@@ -226,6 +226,36 @@ TEST(PowerSource, ABatteryChangeToldWithTheSameSourceIsShownAtTheNextTick) {
     EXPECT_TRUE(app.model().liveSnapshot().battery.value().isCharging);
 }
 
+TEST(NotRespondingBattery, IsShownWithinASecondOfAnsweringWhileAWindowShowsIt) {
+    TestApp app;
+    app.preferences().setRefreshInterval(5s);
+    app.devices.battery = {{std::string(batteryNotRespondingKey), true}};
+    app.launch();
+    const auto isResponding = [&] { return app.model().liveSnapshot().battery.value().isResponding; };
+    const auto answers = [&] {
+        app.devices.battery = {{"DesignCapacity", std::int64_t{6000}},
+                               {"CurrentCapacity", std::int64_t{82}},
+                               {"MaxCapacity", std::int64_t{100}}};
+    };
+    EXPECT_FALSE(isResponding());
+    answers();
+    app.advance(1s);
+    EXPECT_FALSE(isResponding()) << "no window shows it";
+
+    app.devices.battery = {{std::string(batteryNotRespondingKey), true}};
+    app.advance(5s);
+    const Subscription visible = app.model().keepVisible();
+    app.advance(5s);
+    EXPECT_FALSE(isResponding());
+    answers();
+    app.advance(1s);
+    EXPECT_TRUE(isResponding());
+    const std::size_t ticks = app.model().liveHistory().values(HistoryStore::systemPowerKey).size();
+    app.advance(10s);
+    EXPECT_EQ(app.model().liveHistory().values(HistoryStore::systemPowerKey).size(), ticks + 2)
+        << "at the refresh interval again once it has answered";
+}
+
 TEST_F(Sampling, NothingAskedForBeforeASleepIsShownOrRecordedAfterIt) {
     preferences().setLoggingEnabled(true);
     launch();
