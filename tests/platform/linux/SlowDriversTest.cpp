@@ -289,6 +289,33 @@ TEST(SlowBattery, TheSourceAndTheBatteryAgreeWhileTheAdapterIsSlowToTellAChange)
     }
 }
 
+TEST(SlowBattery, AnAdapterAnswerReadAlongsideABatteryThatTurnsDoesNotDecide) {
+    // Both are slow, and both reads that were asked together are under way while the adapter is plugged in: the
+    // adapter's read has found it still unplugged, and the battery's finds it charging.
+    SlowSupplies machine;
+    machine.system.addSupply("AC", adapter("0"));
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    machine.driver.hold(supplies / "AC/online");
+    // The first of its attributes that is read, so that all that it answers is read once the test lets it.
+    machine.driver.hold(supplies / "BAT0/present");
+    (void)machine.properties();
+    machine.answer();
+    machine.clock.advance(1s);
+    EXPECT_FALSE(isTrue(machine.freshProperties(), "ExternalConnected"));
+    machine.system.addSupply("BAT0", acpiBattery("Charging", "20000000"));
+    machine.answer();
+    std::this_thread::sleep_for(200ms);
+    machine.system.addSupply("AC", adapter("1"));
+
+    for (int round = 0; round < 2; ++round) {
+        machine.clock.advance(1s);
+        const PropertyDictionary properties = machine.freshProperties();
+        EXPECT_TRUE(isTrue(properties, "ExternalConnected")) << round;
+        EXPECT_TRUE(isTrue(properties, "IsCharging")) << round;
+        machine.answer();
+    }
+}
+
 TEST(SlowBattery, APartWithoutACurrentFlowLeavesTheFlowAndTheTimeOfTheWholeUnknown) {
     // Two batteries draining 8.5 W each from 34 Wh each: 17 W and 4 hours together. The second one's controller
     // answers two seconds after each question; the adapter and the first battery at once.
