@@ -70,7 +70,6 @@ void AppModel::observeWorkspace() {
         cooling_.suspend([delay] {});
     }));
     observers_.push_back(platform_.sleep.onDidWake([this] {
-        lastWake_ = platform_.clock.uptime();
         cooling_.resume();
         // The battery may have been changed or unplugged meanwhile, however short the sleep was.
         rereadBattery();
@@ -80,8 +79,14 @@ void AppModel::observeWorkspace() {
 
 void AppModel::powerSourceChanged() {
     const auto source = currentPowerSource(platform_.powerSupply);
-    if (!source || source == powerSource_)
+    if (!source)
         return;
+    if (source == powerSource_) {
+        // The battery may have changed all the same, as when it begins to charge a moment after the plug, or when the
+        // source changed and back again: the next tick reads it afresh.
+        forgetBattery();
+        return;
+    }
     const auto previous = std::exchange(powerSource_, source);
     // Asked first, so that the tick which a change of mode forces cannot overtake it and show the old battery.
     if (previous)
@@ -106,6 +111,10 @@ Task<> AppModel::readThermalState() {
     setThermalState(state);
 }
 
+Task<> AppModel::forgetBattery() {
+    co_await monitor_.call(&HardwareMonitor::invalidateBattery);
+}
+
 Task<> AppModel::rereadBattery() {
     co_await monitor_.call(&HardwareMonitor::invalidateBattery);
     cancelPendingSleep();
@@ -113,9 +122,9 @@ Task<> AppModel::rereadBattery() {
 
 Task<> AppModel::tick() {
     const MachineSample sample = co_await takeSample();
-    // One asked for before the machine slept tells how it was then, and is neither shown, nor learned from, nor
-    // logged, nor cooled by.
-    if (lastWake_ && sample.snapshot.askedAt < *lastWake_)
+    // One that the machine slept through tells how it was before, and is neither shown, nor learned from, nor logged,
+    // nor cooled by. The clock tells, since the system may tell of the wake only later.
+    if (hasSleptBetween(sample.snapshot.timeAsleep, platform_.clock.timeAsleep()))
         co_return;
     publish(sample);
     insights_.recordCoolingSample(sample, controllerToLearnFrom());
@@ -128,8 +137,12 @@ Task<> AppModel::tick() {
 }
 
 Seconds AppModel::tickInterval() const {
-    return preferences_.cooling().needsFanHelper() && helper_.isReady() ? controlInterval
-                                                                        : preferences_.refreshInterval();
+    const Seconds interval =
+        preferences_.cooling().needsFanHelper() && helper_.isReady() ? controlInterval : preferences_.refreshInterval();
+    // A battery that has not answered is looked for every second while it can be seen, so that it is shown soon
+    // after it answers.
+    const auto& battery = liveSnapshot_.battery;
+    return visibleViews_ > 0 && battery && !battery->isResponding ? std::min(interval, controlInterval) : interval;
 }
 
 Task<MachineSample> AppModel::takeSample() {

@@ -111,6 +111,7 @@ private:
     void applyPowerProfile();
     Task<> startLoop();
     Task<> readThermalState();
+    Task<> forgetBattery();
     Task<> rereadBattery();
 
     Task<> tick();
@@ -140,8 +141,6 @@ private:
     HistoryStore liveHistory_;
     ThermalState thermalState_ = ThermalState::nominal;
     bool hasStarted_ = false;
-    /// On the clock's uptime, like the snapshots' `askedAt`.
-    std::optional<Instant> lastWake_;
     MenuBarContent menuBarContent_;
     std::int64_t displayRevision_ = 0;
     int visibleViews_ = 0;

@@ -3,9 +3,9 @@
 namespace kelvra {
 
 std::optional<double> BatteryInfo::health() const {
-    if (!fullChargeCapacity || designCapacity <= 0)
+    if (!fullChargeCapacity || !(designCapacity > 0))
         return std::nullopt;
-    return static_cast<double>(*fullChargeCapacity) / static_cast<double>(designCapacity);
+    return static_cast<double>(*fullChargeCapacity) / static_cast<double>(*designCapacity);
 }
 
 std::optional<BatteryInfo::Condition> BatteryInfo::condition() const {

@@ -37,8 +37,8 @@ struct BatteryInfo {
     /// Empty when the battery does not report it.
     std::optional<std::int64_t> cycleCount;
     std::int64_t ratedCycles = defaultRatedCycles;
-    /// In mAh, like the next. Positive while the battery responds.
-    std::int64_t designCapacity = 0;
+    /// In mAh, like the next. Empty where the battery does not know it, and while it is not responding.
+    std::optional<std::int64_t> designCapacity;
     std::optional<std::int64_t> fullChargeCapacity;
     /// In 0…1.
     std::optional<double> charge;

@@ -124,14 +124,15 @@ std::optional<BatteryInfo> BatteryReader::parse(const PropertyDictionary& proper
         battery.parts = partsOf(properties);
         return battery;
     }
+    // A registry that does not say whether a battery is installed has one where it gives a design capacity.
     const Integer designCapacity = positive(values.integer({"DesignCapacity"}));
-    if (!designCapacity)
+    if (!designCapacity && !values.boolean("BatteryInstalled").has_value())
         return std::nullopt;
 
     BatteryInfo battery{
         .cycleCount = values.integer({"CycleCount"}),
         .ratedCycles = values.integer({"DesignCycleCount9C"}).value_or(BatteryInfo::defaultRatedCycles),
-        .designCapacity = *designCapacity,
+        .designCapacity = designCapacity,
         .fullChargeCapacity =
             values.integer({"AppleRawMaxCapacity", "NominalChargeCapacity", "FullChargeCapacity", "MaxCapacity"}),
         .charge = values.charge(),

@@ -44,6 +44,7 @@ HardwareMonitor::~HardwareMonitor() = default;
 
 HardwareSnapshot HardwareMonitor::snapshot(Date date) {
     const Instant askedAt = clock_.uptime();
+    const Seconds timeAsleep = clock_.timeAsleep();
     // A device that was asleep at the last search, such as a second GPU, only shows its sensors once it wakes.
     if (!sensors_ || sensorProvider_.hasWokenSensors())
         discover();
@@ -57,6 +58,7 @@ HardwareSnapshot HardwareMonitor::snapshot(Date date) {
     }
     return {.date = date,
             .askedAt = askedAt,
+            .timeAsleep = timeAsleep,
             .readings = std::move(readings),
             .fans = readFans(),
             .battery = readBattery(),
@@ -91,9 +93,26 @@ std::vector<FanStatus> HardwareMonitor::readFans() {
 std::optional<BatteryInfo> HardwareMonitor::readBattery() {
     // Stamped before the read, which may wait for the battery's controller, so that its age is never understated.
     const Instant now = clock_.uptime();
-    if (!battery_ || now - battery_->askedAt >= batteryAgeLimit)
-        battery_ = {.askedAt = now, .info = BatteryReader::read(hardware_.registry)};
+    const Seconds timeAsleep = clock_.timeAsleep();
+    if (battery_ && (!battery_->info || battery_->info->isResponding) && battery_->readAt >= batteryInvalidatedAt_ &&
+        now - battery_->readAt < batteryRereadInterval && !hasSleptBetween(battery_->timeAsleep, timeAsleep))
+        return battery_->info;
+
+    const auto properties = hardware_.registry.properties(batteryServiceClass);
+    Instant readAt = now;
+    // A registry that keeps what a slow battery answered tells when that was read, as a time of day. It is taken as
+    // an age at once, so that the date may be set meanwhile.
+    if (const double* const updated = properties ? findProperty<double>(*properties, "UpdateTime") : nullptr)
+        readAt = std::min(readAt, clock_.uptime() - (clock_.now() - dateFromUnixSeconds(*updated)));
+    battery_ = {.readAt = readAt,
+                .timeAsleep = timeAsleep,
+                .info = properties ? BatteryReader::parse(*properties) : std::nullopt};
     return battery_->info;
+}
+
+void HardwareMonitor::invalidateBattery() {
+    batteryInvalidatedAt_ = clock_.uptime();
+    battery_.reset();
 }
 
 std::optional<double> HardwareMonitor::readSystemPower() {

@@ -17,6 +17,9 @@ struct HardwareSnapshot {
     Date date = distantPast;
     /// When the monitor began to ask the hardware for it, on the clock's uptime.
     Instant askedAt;
+    /// How long the machine had slept by then, on the clock's `timeAsleep`: a snapshot that the machine slept through
+    /// tells how it was before.
+    Seconds timeAsleep{};
     /// The SMC's by key, then the HID services' by id. A sensor without a plausible value is among
     /// `sensorsWithoutValue` instead.
     std::vector<SensorReading> readings;

@@ -26,9 +26,7 @@ Instant SystemClock::uptime() const {
 }
 
 Seconds SystemClock::timeAsleep() const {
-    // The boot-time clock counts a suspend and the monotonic one does not; they differ by a few microseconds between
-    // the two reads, which is no sleep.
-    return read(CLOCK_BOOTTIME) - read(CLOCK_MONOTONIC);
+    return timeAsleepFrom(read);
 }
 
 void SystemClock::pause(Seconds duration) {
@@ -37,6 +35,27 @@ void SystemClock::pause(Seconds duration) {
 
 std::unique_ptr<WorkerQueue> SystemClock::makeQueue(const std::string& label) {
     return std::make_unique<SerialQueue>(label);
+}
+
+Seconds timeAsleepFrom(const std::function<Seconds(clockid_t)>& read) {
+    // The boot-time clock counts a suspend and the monotonic one does not, so their difference is the time asleep,
+    // but only if both are read at the same moment. A thread preempted between two reads would take that delay for
+    // sleep; so the boot-time clock is read between two readings of the monotonic one, which bracket the moment, and
+    // again while the bracket is wide. The tightest is taken, at its middle.
+    constexpr Seconds tightBracket = 50us;
+    constexpr int attempts = 8;
+    Seconds tightest = Seconds::max();
+    Seconds asleep{};
+    for (int attempt = 0; attempt < attempts && tightest > tightBracket; ++attempt) {
+        const Seconds before = read(CLOCK_MONOTONIC);
+        const Seconds boot = read(CLOCK_BOOTTIME);
+        const Seconds after = read(CLOCK_MONOTONIC);
+        if (after - before < tightest) {
+            tightest = after - before;
+            asleep = boot - (before + tightest / 2);
+        }
+    }
+    return asleep;
 }
 
 } // namespace kelvra

@@ -11,9 +11,8 @@ namespace kelvra::readingAges {
 
 using namespace std::chrono_literals;
 
-/// A difference in the time asleep of less than this is the clocks' own unevenness rather than a sleep. Nothing asked
-/// for before a sleep is given after it.
-inline constexpr Seconds shortestSleep = 10ms;
+/// Nothing asked for before a sleep is given after it, whatever its kind, and what counts as a sleep is the clock's.
+inline constexpr Seconds shortestSleep = kelvra::shortestSleep;
 
 /// The longest refresh interval that a user can choose.
 inline constexpr Seconds longestRefreshInterval = 5s;

@@ -30,7 +30,7 @@ SupplyList::SupplyList(const Path& root, const Clock& clock, std::vector<std::st
     attributes_.insert(attributes_.begin(), {"type", "scope"});
 }
 
-void SupplyList::refresh() {
+void SupplyList::refresh(Instant askedSince) {
     std::vector<std::string> names = entryNames(folder_);
     std::vector<Entry> entries;
     entries.reserve(names.size());
@@ -62,8 +62,8 @@ void SupplyList::refresh() {
         Entry& entry = entries_[index];
         if (entry.isPeripheral)
             continue;
-        const auto answer = entry.reader->answer(entry.attributes, now - ageLimit_, deadline);
-        entry.latest.reset();
+        const auto answer = entry.reader->answer(entry.attributes, std::max(now - ageLimit_, askedSince), deadline);
+        const std::optional<Supply> previous = std::exchange(entry.latest, std::nullopt);
         if (!answer) {
             hasAllAnswers_ = false;
             continue;
@@ -71,6 +71,7 @@ void SupplyList::refresh() {
         Supply& supply = entry.latest.emplace();
         supply.name_ = names_[index];
         supply.time_ = answer->time;
+        supply.seenAt_ = previous && previous->time_ == answer->time ? previous->seenAt_ : clock_.uptime();
         for (std::size_t attribute = 0; attribute < entry.attributes.size(); ++attribute)
             if (const auto& value = answer->texts[attribute])
                 supply.values_.emplace(entry.attributes[attribute], *value);
@@ -121,13 +122,15 @@ std::vector<const SupplyList::Supply*> SupplyList::ofType(bool isBattery) const 
 }
 
 std::vector<std::string> SupplyList::silentBatteries() const {
-    const auto listsADesignCapacity = [](const Entry& entry) {
-        return std::ranges::binary_search(entry.listing, "charge_full_design") ||
-               std::ranges::binary_search(entry.listing, "energy_full_design");
+    const auto listsAStore = [](const Entry& entry) {
+        return std::ranges::any_of(std::array{"charge_now", "energy_now", "charge_full", "energy_full"},
+                                   [&](const char* attribute) {
+                                       return std::ranges::binary_search(entry.listing, std::string_view(attribute));
+                                   });
     };
     std::vector<std::string> names;
     for (std::size_t index = 0; index < entries_.size(); ++index)
-        if (const Entry& entry = entries_[index]; !entry.latest && !entry.isPeripheral && listsADesignCapacity(entry))
+        if (const Entry& entry = entries_[index]; !entry.latest && !entry.isPeripheral && listsAStore(entry))
             names.push_back(names_[index]);
     return names;
 }
@@ -138,26 +141,29 @@ std::vector<const SupplyList::Supply*> SupplyList::batteries() const {
     return batteries;
 }
 
-const SupplyList::Supply* SupplyList::onlineAdapter() const {
+const SupplyList::Supply* SupplyList::onlineAdapter(Instant askedSince) const {
     const auto adapters = ofType(false);
-    const auto found =
-        std::ranges::find_if(adapters, [](const Supply* adapter) { return adapter->number("online") > 0; });
+    const auto found = std::ranges::find_if(adapters, [&](const Supply* adapter) {
+        return adapter->time() >= askedSince && adapter->number("online") > 0;
+    });
     return found == adapters.end() ? nullptr : *found;
 }
 
-std::optional<bool> SupplyList::isOnBattery() const {
-    if (onlineAdapter())
+std::optional<bool> SupplyList::isOnBattery(Instant askedSince) const {
+    if (onlineAdapter(askedSince))
         return false;
+    if (std::ranges::any_of(ofType(false), [&](const Supply* adapter) {
+            return adapter->time() >= askedSince && adapter->number("online") == 0;
+        }))
+        return true;
     const bool hasSilentBatteries = !silentBatteries().empty();
     if (batteries().empty() && !hasSilentBatteries)
         return false;
-    if (std::ranges::any_of(ofType(false), [](const Supply* adapter) { return adapter->number("online") == 0; }))
-        return true;
     // A battery that has not answered may be the one that drains.
     if (hasSilentBatteries)
         return std::nullopt;
 
-    // No adapter reports, so the batteries have to.
+    // No adapter tells, so the batteries have to.
     std::optional<bool> isDraining;
     for (const Supply* battery : ofType(true)) {
         const std::string status = battery->text("status").value_or("Unknown");

@@ -17,6 +17,8 @@ public:
         [[nodiscard]] const std::string& name() const { return name_; }
         /// When it was asked for what it answered.
         [[nodiscard]] Instant time() const { return time_; }
+        /// When the answer was first given: what it tells was read at its time or later, but no later than this.
+        [[nodiscard]] Instant seenAt() const { return seenAt_; }
         [[nodiscard]] std::optional<std::string> text(std::string_view attribute) const;
         [[nodiscard]] std::optional<double> number(std::string_view attribute) const;
         /// The same answer without those attributes.
@@ -27,6 +29,7 @@ public:
 
         std::string name_;
         Instant time_;
+        Instant seenAt_;
         std::map<std::string, std::string, std::less<>> values_;
     };
 
@@ -36,22 +39,24 @@ public:
 
     /// Catches up with supplies that came or went or registered again with other attributes, asks each of them
     /// afresh unless its last read has not returned, and waits for them no longer than a reader's patience. Each is
-    /// then given as it last answered, if that is within the age limit. Ends the life of what the queries returned.
-    void refresh();
-    /// Whether each supply of the machine has an answer within the age limit.
+    /// then given as it last answered, if that is within the age limit and was asked for at `askedSince` or later.
+    /// Ends the life of what the queries returned.
+    void refresh(Instant askedSince = Instant::min());
+    /// Whether each supply of the machine has an answer that counts.
     [[nodiscard]] bool hasAllAnswers() const { return hasAllAnswers_; }
 
     /// Those in their bay that have answered, by name.
     [[nodiscard]] std::vector<const Supply*> batteries() const;
-    /// The names of the supplies without an answer that may be batteries of the machine: those that list a design
-    /// capacity, which is what a battery needs to be shown.
+    /// The names of the supplies without an answer that may be batteries of the machine: those that list what only a
+    /// battery holds, a charge or an energy, and a mouse's or a headset's battery does not.
     [[nodiscard]] std::vector<std::string> silentBatteries() const;
-    /// The first that is plugged in, or null.
-    [[nodiscard]] const Supply* onlineAdapter() const;
+    /// The first that is plugged in, or null; only an answer asked for at `askedSince` or later counts.
+    [[nodiscard]] const Supply* onlineAdapter(Instant askedSince = Instant::min()) const;
     /// Those that are not batteries and have answered.
     [[nodiscard]] std::vector<const Supply*> adapters() const { return ofType(false); }
-    /// Empty while the supplies do not tell.
-    [[nodiscard]] std::optional<bool> isOnBattery() const;
+    /// Empty while the supplies do not tell. An adapter's word decides, where one counts: one whose answer was asked
+    /// for at `askedSince` or later.
+    [[nodiscard]] std::optional<bool> isOnBattery(Instant askedSince = Instant::min()) const;
 
 private:
     /// Tells one device from another that registers under the same name, also where an inode's number is given

@@ -17,8 +17,10 @@ namespace kelvra {
 
 /// The power source of the system under `root`. A thread of its own reads the supplies at first, after each of the
 /// kernel's supply events, and every few seconds while one of them is held up, so that the main thread only ever
-/// looks at what it found. A supply's answer counts for a minute from when it was asked; while a battery has none,
-/// and no adapter tells, the source is not known. For the main thread.
+/// looks at what it found. A supply's answer counts for a minute from when it was asked, but none that was asked for
+/// before the latest event, and one that is late after an event is looked for every half second. While a battery has
+/// no answer that counts, and no adapter tells, the source is not known. It notifies when the source changes, and
+/// after each supply event, whatever the source. For the main thread.
 class SysfsPowerSupply final : public PowerSupply {
 public:
     SysfsPowerSupply(const Path& root, const Clock& clock, FileDescriptor deviceEvents, Queue& mainQueue);
@@ -28,7 +30,10 @@ public:
     Subscription onChange(std::function<void()> handler) override { return observers_.add(std::move(handler)); }
 
 private:
-    void found(std::optional<std::string> type);
+    /// Why the supplies were read: after the kernel told of a change, or to look again for an answer.
+    enum class Occasion { event, lookingAgain };
+
+    void found(std::optional<std::string> type, Occasion occasion);
 
     std::optional<std::string> type_;
     Observers<> observers_;

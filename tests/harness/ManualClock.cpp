@@ -97,6 +97,11 @@ void ManualClock::sleep(Seconds duration) {
     settle();
 }
 
+void ManualClock::suspend(Seconds duration) {
+    pause(duration);
+    timeAsleep_ += duration;
+}
+
 void ManualClock::setDate(Date date) {
     dateAtStart_ = date - agenda_->elapsed;
 }

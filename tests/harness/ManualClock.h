@@ -31,6 +31,8 @@ public:
     void setDate(Date date);
     /// The machine sleeps that long: the time passes, and the timers that fall due in it run at its end.
     void sleep(Seconds duration);
+    /// The machine sleeps that long while the calling thread is blocked, as `pause` does: nothing runs meanwhile.
+    void suspend(Seconds duration);
 
 private:
     struct Agenda;

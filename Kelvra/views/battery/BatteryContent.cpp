@@ -28,8 +28,11 @@ BatteryContent::Health healthOf(const BatteryInfo& battery) {
         return {.isHealthy = false,
                 .capacity = std::nullopt,
                 .title = localized("Health unknown"),
-                .explanation = localized("The battery doesn't report how much charge it holds when full, so its "
-                                         "health can't be judged.")};
+                .explanation = battery.fullChargeCapacity
+                                   ? localized("The battery doesn't report how much charge it held when new, so its "
+                                               "health can't be judged.")
+                                   : localized("The battery doesn't report how much charge it holds when full, so its "
+                                               "health can't be judged.")};
     return {.isHealthy = true,
             .capacity = capacity,
             .title = localized("Battery is healthy"),
@@ -76,11 +79,13 @@ std::vector<BatteryContent::Fact> factsOf(const BatteryInfo& battery, std::optio
          battery.cycleCount
              ? localized("%1 of %2 rated").arg(countText(*battery.cycleCount), countText(battery.ratedCycles))
              : localized("Not reported")});
-    const QString design = countText(battery.designCapacity);
+    const auto full = battery.fullChargeCapacity;
+    const auto design = battery.designCapacity;
     facts.push_back({localized("Full charge"),
-                     battery.fullChargeCapacity
-                         ? localized("%1 mAh (new: %2 mAh)").arg(countText(*battery.fullChargeCapacity), design)
-                         : localized("Not reported (new: %1 mAh)").arg(design)});
+                     full && design ? localized("%1 mAh (new: %2 mAh)").arg(countText(*full), countText(*design))
+                     : full         ? localized("%1 mAh").arg(countText(*full))
+                     : design       ? localized("Not reported (new: %1 mAh)").arg(countText(*design))
+                                    : localized("Not reported")});
     return facts;
 }
 

@@ -200,23 +200,88 @@ TEST_F(Sampling, NoBatteryReadBeforeASleepIsShownAfterItHoweverShortItWas) {
     EXPECT_EQ(model().liveSnapshot().battery.value().charge, 0.4);
 }
 
+TEST(PowerSource, ABatteryChangeToldWithTheSameSourceIsShownAtTheNextTick) {
+    struct Supply final : PowerSupply {
+        Observers<> changes;
+        std::optional<std::string> providingType() const override { return adapterSupplyType; }
+        Subscription onChange(std::function<void()> handler) override { return changes.add(std::move(handler)); }
+    } supply;
+    TestApp app;
+    app.replacements.powerSupply = &supply;
+    const auto batteryAt = [&](bool isCharging) {
+        app.devices.battery = {{"DesignCapacity", std::int64_t{6000}},
+                               {"CurrentCapacity", std::int64_t{82}},
+                               {"MaxCapacity", std::int64_t{100}},
+                               {"ExternalConnected", true},
+                               {"IsCharging", isCharging}};
+    };
+    batteryAt(false);
+    app.launch();
+    EXPECT_FALSE(app.model().liveSnapshot().battery.value().isCharging);
+    // The adapter was plugged in a moment ago, and the battery tells only now that it charges.
+    app.advance(1s);
+    batteryAt(true);
+    supply.changes.notify();
+    app.advance(app.preferences().refreshInterval());
+    EXPECT_TRUE(app.model().liveSnapshot().battery.value().isCharging);
+}
+
+TEST(NotRespondingBattery, IsShownWithinASecondOfAnsweringWhileAWindowShowsIt) {
+    TestApp app;
+    app.preferences().setRefreshInterval(5s);
+    app.devices.battery = {{std::string(batteryNotRespondingKey), true}};
+    app.launch();
+    const auto isResponding = [&] { return app.model().liveSnapshot().battery.value().isResponding; };
+    const auto answers = [&] {
+        app.devices.battery = {{"DesignCapacity", std::int64_t{6000}},
+                               {"CurrentCapacity", std::int64_t{82}},
+                               {"MaxCapacity", std::int64_t{100}}};
+    };
+    EXPECT_FALSE(isResponding());
+    answers();
+    app.advance(1s);
+    EXPECT_FALSE(isResponding()) << "no window shows it";
+
+    app.devices.battery = {{std::string(batteryNotRespondingKey), true}};
+    app.advance(5s);
+    const Subscription visible = app.model().keepVisible();
+    app.advance(5s);
+    EXPECT_FALSE(isResponding());
+    answers();
+    app.advance(1s);
+    EXPECT_TRUE(isResponding());
+    const std::size_t ticks = app.model().liveHistory().values(HistoryStore::systemPowerKey).size();
+    app.advance(10s);
+    EXPECT_EQ(app.model().liveHistory().values(HistoryStore::systemPowerKey).size(), ticks + 2)
+        << "at the refresh interval again once it has answered";
+}
+
 TEST_F(Sampling, NothingAskedForBeforeASleepIsShownOrRecordedAfterIt) {
+    preferences().setLoggingEnabled(true);
     launch();
     advance(5s);
-    // The machine sleeps while a sample is being taken, and wakes before it is done.
+    // The machine sleeps while a sample is being taken. The system tells of the wake only once it has thawed, after
+    // the sample has come back.
     devices.duringNextBatteryRead = [&] {
         mac.set("asleep=yes");
-        clock.pause(30s);
-        mac.set("asleep=no");
+        clock.suspend(30s);
     };
+    std::size_t recorded = 0;
+    std::int64_t rows = 0;
+    Instant shownAskedAt;
     while (devices.duringNextBatteryRead) {
-        const std::size_t recorded = ticks();
+        recorded = ticks();
+        rows = csvRows();
+        shownAskedAt = model().liveSnapshot().askedAt;
         advance(1s);
-        if (!devices.duringNextBatteryRead) {
-            EXPECT_EQ(ticks(), recorded + 1)
-                << "only the sample that the wake asks for, not the one that it cut through";
-        }
     }
+    EXPECT_EQ(ticks(), recorded) << "the sample that the sleep cut through";
+    EXPECT_EQ(csvRows(), rows);
+    EXPECT_EQ(model().liveSnapshot().askedAt, shownAskedAt);
+
+    mac.set("asleep=no");
+    settle();
+    EXPECT_EQ(ticks(), recorded + 1) << "the sample that the wake asks for";
     EXPECT_GE(model().liveSnapshot().askedAt, clock.uptime() - 1s);
 }
 

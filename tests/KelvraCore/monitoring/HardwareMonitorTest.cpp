@@ -118,7 +118,7 @@ TEST(SimulatedSnapshot, Fanless) {
 
 TEST(SimulatedSnapshot, Bare) {
     EXPECT_THAT(snapshotOf(SimulatedModel::bare),
-                FieldsAre(_, _, IsEmpty(), IsEmpty(), std::nullopt, std::nullopt, IsEmpty()));
+                FieldsAre(_, _, _, IsEmpty(), IsEmpty(), std::nullopt, std::nullopt, IsEmpty()));
 }
 
 using HardwareMonitorTest = ScriptedHardware;
@@ -213,6 +213,56 @@ TEST_F(HardwareMonitorTest, ReadsTheBatteryEveryFiveSecondsSinceBootOrWhenTold) 
     mac.set("power=adapter");
     monitor.invalidateBattery();
     EXPECT_TRUE(isPluggedInAfter(0s));
+}
+
+TEST_F(HardwareMonitorTest, KeepsTheBatteryForFiveSecondsFromWhenItWasReadButNeverOneThatWasSilentOrReadBeforeASleep) {
+    struct Registry final : DeviceRegistry {
+        PropertyDictionary battery;
+        int asks = 0;
+        std::optional<PropertyDictionary> properties(std::string_view) override {
+            ++asks;
+            return battery;
+        }
+    };
+    const struct {
+        const char* name;
+        /// How long before it was read, as the registry tells; nothing where the registry does not.
+        std::optional<Seconds> readBefore;
+        bool isResponding;
+        std::function<void(ManualClock&, HardwareMonitor&)> meanwhile;
+        int asks;
+    } cases[] = {
+        {"read just now", 0s, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(4.9s); }, 1},
+        {"read five seconds ago", 0s, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(5s); }, 2},
+        {"kept by the registry for 58 s", 58s, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(1s); },
+         2},
+        {"not told when", std::nullopt, true, [](ManualClock& clock, HardwareMonitor&) { clock.advance(4.9s); }, 1},
+        {"not responding", 0s, false, [](ManualClock& clock, HardwareMonitor&) { clock.advance(1s); }, 2},
+        {"read before a sleep", 0s, true, [](ManualClock& clock, HardwareMonitor&) { clock.sleep(1s); }, 2},
+        {"read before it was to be read afresh", 0s, true,
+         [](ManualClock& clock, HardwareMonitor& monitor) {
+             clock.advance(1s);
+             monitor.invalidateBattery();
+             (void)monitor.snapshot(clock.now());
+             clock.advance(1s);
+         },
+         3},
+    };
+    for (const auto& [name, readBefore, isResponding, meanwhile, asks] : cases) {
+        SCOPED_TRACE(name);
+        Registry registry;
+        registry.battery = {{"DesignCapacity", std::int64_t{5000}}};
+        if (readBefore)
+            registry.battery["UpdateTime"] = unixSeconds(clock.now() - *readBefore);
+        if (!isResponding)
+            registry.battery[std::string(batteryNotRespondingKey)] = true;
+        const Hardware rest = mac.hardware();
+        HardwareMonitor monitor({smc, rest.hid, registry, rest.thermalPressure, rest.facts}, clock);
+        EXPECT_TRUE(monitor.snapshot(clock.now()).battery);
+        meanwhile(clock, monitor);
+        EXPECT_TRUE(monitor.snapshot(clock.now()).battery);
+        EXPECT_EQ(registry.asks, asks);
+    }
 }
 
 } // namespace

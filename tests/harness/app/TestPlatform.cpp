@@ -31,7 +31,7 @@ Platform TestPlatform::platform() {
             .mainQueue = *mainQueue,
             .log = log,
             .hardware = devices.hardware(),
-            .powerSupply = power,
+            .powerSupply = replacements.powerSupply ? *replacements.powerSupply : power,
             .sleep = replacements.sleep ? *replacements.sleep : power,
             .processes = processes,
             .connector = helper,

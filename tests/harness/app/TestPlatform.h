@@ -27,6 +27,7 @@ public:
     /// Services of the test's own, used in place of the ones here. They must outlive the app.
     struct Replacements {
         Application* application = nullptr;
+        PowerSupply* powerSupply = nullptr;
         SleepWatcher* sleep = nullptr;
         Defaults* defaults = nullptr;
     };

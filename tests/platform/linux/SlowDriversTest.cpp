@@ -1,9 +1,12 @@
 #include "KelvraCore/insights/CSVLogger.h"
+#include "KelvraCore/monitoring/BatteryReader.h"
 #include "KelvraCore/monitoring/HardwareMonitor.h"
 #include "platform/common/SystemClock.h"
 #include "platform/linux/BatteryRegistry.h"
 #include "platform/linux/HwmonChip.h"
 #include "platform/linux/LinuxHardware.h"
+#include "platform/linux/ReadingAges.h"
+#include "platform/linux/SupplyList.h"
 #include "platform/linux/SysfsPowerSupply.h"
 #include "platform/linux/ThermalZones.h"
 #include "support/Numbers.h"
@@ -24,6 +27,7 @@ namespace kelvra {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 using testing::Key;
 using testing::Not;
 
@@ -114,6 +118,21 @@ TEST(SlowBattery, IsNotRespondingUntilItFirstAnswersAndIsThenShownForAsLongAsItA
         EXPECT_EQ(has(properties, "TimeRemaining"), hasAnswered) << time.count();
     }
     EXPECT_TRUE(hasAnswered);
+}
+
+TEST(SlowBattery, TellsWhenWhatItGivesWasRead) {
+    SlowSupplies machine;
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    machine.driver.hold(supplies / "BAT0/energy_now");
+    EXPECT_FALSE(has(machine.freshProperties(), "UpdateTime")) << "nothing has been read";
+    machine.clock.advance(2s);
+    machine.answer();
+    machine.clock.advance(50s);
+    const PropertyDictionary properties = machine.freshProperties();
+    const double* const updated = findProperty<double>(properties, "UpdateTime");
+    ASSERT_TRUE(updated);
+    EXPECT_NEAR(*updated, unixSeconds(machine.clock.now()) - 52, 1e-3);
+    machine.answer();
 }
 
 TEST(SlowBattery, NothingOfSeveralBatteriesTogetherIsKnownUnlessEachIsKnown) {
@@ -240,6 +259,208 @@ TEST(SlowBattery, AMousesBatteryIsReadOnceAndASupplyThatRegistersAgainIsReadAfre
     EXPECT_EQ(properties.at("AppleRawCurrentCapacity"), Property(std::int64_t{3900}));
 }
 
+bool isTrue(const PropertyDictionary& properties, const char* key) {
+    const bool* const value = findProperty<bool>(properties, key);
+    return value && *value;
+}
+
+TEST(SlowBattery, TheSourceAndTheBatteryAgreeWhileTheAdapterIsSlowToTellAChange) {
+    // The adapter's _PSR is evaluated at every read, behind a busy controller; the battery answers at once.
+    SlowSupplies machine;
+    machine.system.addSupply("AC", adapter("0"));
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    machine.driver.hold(supplies / "AC/online");
+    (void)machine.properties();
+    machine.answer();
+
+    const struct {
+        const char* online;
+        const char* status;
+        const char* power;
+    } changes[] = {{"1", "Charging", "20000000"}, {"0", "Discharging", "8500000"}, {"1", "Charging", "20000000"}};
+    for (const auto& [online, status, power] : changes) {
+        SCOPED_TRACE(status);
+        const bool isPlugged = std::string_view(online) == "1";
+        machine.clock.advance(1s);
+        machine.system.addSupply("AC", adapter(online));
+        machine.system.addSupply("BAT0", acpiBattery(status, power));
+        // Each round, the adapter's read that the round before began answers late, and another one begins.
+        for (int round = 0; round < 3; ++round) {
+            machine.clock.advance(1s);
+            const PropertyDictionary properties = machine.properties();
+            EXPECT_EQ(isTrue(properties, "ExternalConnected"), isPlugged) << round;
+            EXPECT_EQ(isTrue(properties, "IsCharging"), isPlugged) << round;
+            EXPECT_TRUE(has(properties, "Amperage")) << round;
+            machine.answer();
+        }
+    }
+}
+
+TEST(SlowBattery, AnAdapterAnswerReadAlongsideABatteryThatTurnsDoesNotDecide) {
+    // Both are slow, and both reads that were asked together are under way while the adapter is plugged in: the
+    // adapter's read has found it still unplugged, and the battery's finds it charging.
+    SlowSupplies machine;
+    machine.system.addSupply("AC", adapter("0"));
+    machine.system.addSupply("BAT0", acpiBattery("Discharging", "8500000"));
+    machine.driver.hold(supplies / "AC/online");
+    // The first of its attributes that is read, so that all that it answers is read once the test lets it.
+    machine.driver.hold(supplies / "BAT0/present");
+    (void)machine.properties();
+    machine.answer();
+    machine.clock.advance(1s);
+    EXPECT_FALSE(isTrue(machine.freshProperties(), "ExternalConnected"));
+    machine.system.addSupply("BAT0", acpiBattery("Charging", "20000000"));
+    machine.answer();
+    std::this_thread::sleep_for(200ms);
+    machine.system.addSupply("AC", adapter("1"));
+
+    for (int round = 0; round < 2; ++round) {
+        machine.clock.advance(1s);
+        const PropertyDictionary properties = machine.freshProperties();
+        EXPECT_TRUE(isTrue(properties, "ExternalConnected")) << round;
+        EXPECT_TRUE(isTrue(properties, "IsCharging")) << round;
+        machine.answer();
+    }
+}
+
+TEST(SlowBattery, APartWithoutACurrentFlowLeavesTheFlowAndTheTimeOfTheWholeUnknown) {
+    // Two batteries draining 8.5 W each from 34 Wh each: 17 W and 4 hours together. The second one's controller
+    // answers two seconds after each question; the adapter and the first battery at once.
+    SlowSupplies machine;
+    const auto draining = [](const char* status, const char* power) {
+        Attributes battery = acpiBattery(status, power);
+        battery["energy_now"] = "34000000";
+        return battery;
+    };
+    machine.system.addSupply("AC", adapter("0"));
+    machine.system.addSupply("BAT0", draining("Discharging", "8500000"));
+    machine.system.addSupply("BAT1", draining("Discharging", "8500000"));
+    machine.driver.hold(supplies / "BAT1/energy_now");
+    (void)machine.freshProperties();
+    machine.clock.advance(2s);
+    machine.answer();
+    machine.clock.advance(3s);
+    const PropertyDictionary before = machine.freshProperties();
+    EXPECT_EQ(before.at("Amperage"), Property(std::int64_t{-roundedToInteger(17e6 / 11900)}));
+    EXPECT_EQ(before.at("TimeRemaining"), Property(std::int64_t{240}));
+    machine.answer();
+
+    const struct {
+        const char* online;
+        const char* status;
+        const char* power;
+        const char* time;
+    } changes[] = {{"1", "Charging", "20000000", "AvgTimeToFull"}, {"0", "Discharging", "8500000", "TimeRemaining"}};
+    for (const auto& [online, status, power, time] : changes) {
+        SCOPED_TRACE(status);
+        machine.system.addSupply("AC", adapter(online));
+        machine.system.addSupply("BAT0", draining(status, power));
+        machine.system.addSupply("BAT1", draining(status, power));
+        machine.clock.advance(5s);
+        const PropertyDictionary meanwhile = machine.freshProperties();
+        for (const char* key : {"Amperage", "AvgTimeToFull", "TimeRemaining"})
+            EXPECT_FALSE(has(meanwhile, key)) << key;
+        machine.clock.advance(2s);
+        machine.answer();
+        machine.clock.advance(3s);
+        const PropertyDictionary afterwards = machine.freshProperties();
+        EXPECT_TRUE(has(afterwards, "Amperage"));
+        EXPECT_TRUE(has(afterwards, time));
+        machine.answer();
+    }
+
+    // When neither part's answer is from after the change, nothing flows that the kernel told of.
+    machine.driver.hold(supplies / "BAT0/energy_now");
+    machine.clock.advance(5s);
+    (void)machine.freshProperties();
+    machine.system.addSupply("AC", adapter("1"));
+    machine.clock.advance(1s);
+    const PropertyDictionary stale = machine.properties();
+    EXPECT_TRUE(isTrue(stale, "ExternalConnected"));
+    EXPECT_FALSE(has(stale, "Amperage"));
+    machine.answer();
+}
+
+TEST(SlowBattery, ABatteryThatDoesNotKnowItsDesignCapacityIsStillTheBattery) {
+    // drivers/acpi/battery.c fails the design capacity with ENODEV where the firmware gives it as 0 or unknown.
+    for (const char* design : {"energy_full_design", "charge_full_design"}) {
+        SCOPED_TRACE(design);
+        SlowSupplies machine;
+        machine.system.addSupply("AC", adapter("0"));
+        Attributes battery = acpiBattery("Discharging", "8500000");
+        if (std::string_view(design) == "charge_full_design")
+            battery = {{"type", "Battery"},         {"status", "Discharging"}, {"present", "1"},
+                       {"voltage_now", "11900000"}, {"current_now", "714286"}, {"charge_full_design", "0"},
+                       {"charge_full", "5714286"},  {"charge_now", "3781513"}};
+        machine.system.addSupply("BAT0", battery);
+        machine.driver.fail(supplies / "BAT0" / design, ENODEV);
+        const auto info = BatteryReader::parse(machine.properties());
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->isResponding);
+        EXPECT_EQ(info->designCapacity, std::nullopt);
+        EXPECT_EQ(info->health(), std::nullopt);
+        EXPECT_NEAR(info->charge.value(), 45.0 / 68, 1e-3);
+        EXPECT_NEAR(info->power().value(), -8.5, 0.01);
+        EXPECT_EQ(info->minutesRemaining, roundedToInteger(45.0 / 8.5 * 60));
+    }
+}
+
+TEST(SlowBattery, ASilentBatteryIsTheBatteryAndTheAdaptersWordDecidesTheSource) {
+    // As drivers/acpi/battery.c lists a battery whose full and design capacities are both unknown: no capacity at all.
+    const Attributes brokenCapacities{
+        {"type", "Battery"},         {"status", "Discharging"}, {"present", "1"},
+        {"technology", "Li-ion"},    {"cycle_count", "0"},      {"voltage_min_design", "11400000"},
+        {"voltage_now", "12100000"}, {"current_now", "650000"}, {"charge_now", "3100000"},
+        {"model_name", "5B10W13930"}};
+    const FakeSystem system;
+    system.addSupply("AC", adapter("0"));
+    system.addSupply("BAT0", brokenCapacities);
+    SlowDriver driver(system.root());
+    driver.hold(supplies / "BAT0/status");
+    driver.hold(supplies / "BAT0/present");
+    ManualClock clock;
+    SupplyList source(driver.root(), clock, {"present", "online", "status"}, readingAges::supplyAgeLimit);
+    source.refresh();
+    EXPECT_EQ(source.isOnBattery(), true);
+    EXPECT_THAT(source.silentBatteries(), ElementsAre("BAT0"));
+
+    BatteryRegistry registry(driver.root(), clock);
+    const auto properties = registry.properties(batteryServiceClass);
+    ASSERT_TRUE(properties) << "a battery that has not answered is not wall power";
+    EXPECT_TRUE(isNotResponding(*properties));
+    EXPECT_FALSE(isTrue(*properties, "ExternalConnected"));
+    driver.answer();
+}
+
+TEST(SlowBattery, TimesAndCapacitiesAreWorkedOutInTheKernelsOwnUnits) {
+    // energy_now fails, so the charge is the capacity's share of energy_full: 64 % of 47.1 Wh at 6.8 W. The gauge
+    // reckons at its design voltage of 11.4 V, and the battery gives 12.9 V now.
+    SlowSupplies machine;
+    machine.system.addSupply("AC", adapter("0"));
+    machine.system.addSupply("BAT0", {{"type", "Battery"},
+                                      {"status", "Discharging"},
+                                      {"present", "1"},
+                                      {"voltage_min_design", "11400000"},
+                                      {"voltage_now", "12900000"},
+                                      {"power_now", "6800000"},
+                                      {"energy_full_design", "50000000"},
+                                      {"energy_full", "47100000"},
+                                      {"energy_now", "30144000"},
+                                      {"capacity", "64"}});
+    machine.driver.fail(supplies / "BAT0/energy_now", ENODEV);
+    const PropertyDictionary properties = machine.properties();
+    EXPECT_EQ(properties.at("TimeRemaining"), Property(std::int64_t{roundedToInteger(0.64 * 47.1 / 6.8 * 60)}));
+    // A mAh holds 11.4 mWh at the design voltage, for every capacity alike.
+    EXPECT_EQ(properties.at("DesignCapacity"), Property(std::int64_t{roundedToInteger(50e6 / 11400)}));
+    EXPECT_EQ(properties.at("AppleRawMaxCapacity"), Property(std::int64_t{roundedToInteger(47.1e6 / 11400)}));
+    EXPECT_EQ(properties.at("AppleRawCurrentCapacity"),
+              Property(std::int64_t{roundedToInteger(0.64 * 47.1e6 / 11400)}));
+    // The current flows at the present voltage.
+    const auto info = BatteryReader::parse(properties);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->power().value(), -6.8, 0.01);
+}
+
 TEST(SlowPowerSource, RetriesAHeldUpBatteryOnTimeThoughOtherDevicesSendEventsAllTheTime) {
     using namespace std::string_view_literals;
     const FakeSystem system;
@@ -337,6 +558,59 @@ TEST(SlowHwmon, AReadingThatTakesLongerThanTheWaitIsShownAtEveryRefreshInterval)
             EXPECT_GT(
                 roundsGivingAValue(driver, clock, interval, [&] { return zones.state() == ThermalState::serious; }), 0);
         }
+    }
+}
+
+TEST(SlowPowerSource, FollowsASlowAdapterToTheLastOfItsChanges) {
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::vector<const char*> onlines;
+    } cases[] = {{"plug", {"1"}}, {"unplug", {"0"}}, {"quick plugging", {"1", "0", "1", "0", "1"}}};
+    const auto typeFor = [](std::string_view online) { return online == "1" ? "AC Power" : "Battery Power"; };
+    for (const auto& [name, onlines] : cases) {
+        SCOPED_TRACE(name);
+        // drivers/acpi/ac.c evaluates _PSR at every read of online, here behind a controller that answers once a
+        // second; the battery answers at once, but tells of the change only later.
+        const bool wasOnline = std::string_view(onlines.front()) == "0";
+        const FakeSystem system;
+        system.addSupply("AC", adapter(wasOnline ? "1" : "0"));
+        system.addSupply("BAT0", acpiBattery(wasOnline ? "Charging" : "Discharging", "8500000"));
+        SlowDriver driver(system.root());
+        std::array<int, 2> ends{};
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends.data()), 0);
+        const FileDescriptor kernel(ends[0]);
+        SystemClock clock;
+        SerialQueue mainQueue("main");
+        std::optional<SysfsPowerSupply> supply;
+        mainQueue.runAndWait([&] { supply.emplace(driver.root(), clock, FileDescriptor(ends[1]), mainQueue); });
+        const auto type = [&] {
+            std::optional<std::string> type;
+            mainQueue.runAndWait([&] { type = supply->providingType(); });
+            return type;
+        };
+        std::jthread controller([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                driver.answer();
+                std::this_thread::sleep_for(1s);
+            }
+        });
+        EXPECT_TRUE(eventually([&] { return type() == typeFor(wasOnline ? "1" : "0"); }, 5s));
+        // Every supply has answered, so nothing is asked again until the kernel tells of a change.
+        driver.hold(supplies / "AC/online");
+
+        for (const char* online : onlines) {
+            system.addSupply("AC", adapter(online));
+            EXPECT_TRUE(writeAll(kernel.get(), "change@/devices/LNXSYSTM:00/LNXSYBUS:00/ACPI0003:00/power_supply/AC\0"
+                                               "ACTION=change\0SUBSYSTEM=power_supply\0"sv));
+            std::this_thread::sleep_for(300ms);
+        }
+        // The read that was under way at the last change answers within a second, and does not count; the one asked
+        // after it answers a second later, and is taken within half a second.
+        EXPECT_TRUE(eventually([&] { return type() == typeFor(onlines.back()); }, 3.5s));
+        controller.request_stop();
+        controller.join();
+        mainQueue.runAndWait([&] { supply.reset(); });
     }
 }
 

@@ -327,6 +327,12 @@ TEST(SysfsPowerSupply, ReadsAgainOnTheKernelsSupplyEventsOnly) {
     EXPECT_TRUE(writeAll(kernel.get(), "add@/devices/usb-c\0ACTION=add\0SUBSYSTEM=power_supply\0"sv));
     EXPECT_TRUE(eventually([&] { return supply.type() == "AC Power"; }));
     EXPECT_EQ(supply.notified(), (std::vector<std::string>{"Battery Power", "AC Power"}));
+
+    // The battery tells that it charges now: the source is the same, and the change is told all the same.
+    system.addSupply("BAT0", battery("Charging"));
+    EXPECT_TRUE(writeAll(kernel.get(), "change@/devices/BAT0\0ACTION=change\0SUBSYSTEM=power_supply\0"sv));
+    EXPECT_TRUE(eventually([&] { return supply.notified().size() > 2; }));
+    EXPECT_EQ(supply.notified(), (std::vector<std::string>{"Battery Power", "AC Power", "AC Power"}));
 }
 
 TEST(SysfsPowerSupply, AnAdapterThatNeverAnswersHoldsUpNeitherTheMainThreadNorTheEnd) {

@@ -22,7 +22,7 @@ std::vector<std::string> lines(const BatteryContent& content) {
 
 TEST(BatteryContent, IsHealthyFromFourFifthsOfItsCapacityUnlessItHasFailedOrDoesNotTell) {
     const struct {
-        int design;
+        std::optional<std::int64_t> design;
         std::optional<std::int64_t> full;
         bool hasFailed, isHealthy;
         std::optional<double> capacity;
@@ -35,7 +35,9 @@ TEST(BatteryContent, IsHealthyFromFourFifthsOfItsCapacityUnlessItHasFailedOrDoes
         {1000, 950, true, false, 0.95, "It holds noticeably less"},
         {1000, {}, true, false, {}, "It holds noticeably less"},
         {1000, {}, false, false, {}, "The battery doesn't report how much charge it holds when full"},
-        {0, 950, false, false, {}, "The battery doesn't report"},
+        {0, 950, false, false, {}, "The battery doesn't report how much charge it held when new"},
+        {{}, 950, false, false, {}, "The battery doesn't report how much charge it held when new"},
+        {{}, {}, false, false, {}, "The battery doesn't report how much charge it holds when full"},
     };
     for (const auto& [design, full, hasFailed, isHealthy, capacity, explanation] : cases) {
         const auto health =
@@ -73,6 +75,21 @@ TEST(BatteryContent, ListsOnlyTheFactsThatAreKnown) {
                         {"Cycle count: 0 of 1,000 rated", "Full charge: Not reported (new: 6,000 mAh)"});
         EXPECT_EQ(lines(contentOf(battery)), expected);
     }
+}
+
+TEST(BatteryContent, GivesTheFullChargeWithWhatIsKnownOfTheDesign) {
+    const struct {
+        std::optional<std::int64_t> full;
+        std::optional<std::int64_t> design;
+        const char* line;
+    } cases[] = {
+        {5400, 6000, "Full charge: 5,400 mAh (new: 6,000 mAh)"},
+        {5400, {}, "Full charge: 5,400 mAh"},
+        {{}, 6000, "Full charge: Not reported (new: 6,000 mAh)"},
+        {{}, {}, "Full charge: Not reported"},
+    };
+    for (const auto& [full, design, line] : cases)
+        EXPECT_THAT(lines(contentOf({.designCapacity = design, .fullChargeCapacity = full})), testing::Contains(line));
 }
 
 TEST(BatteryContent, SaysSoWhenTheBatteryDoesNotCountItsCycles) {
