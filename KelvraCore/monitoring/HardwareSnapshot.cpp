@@ -11,6 +11,9 @@ struct Tally {
     double sum = 0;
     int count = 0;
 
+    /// Those that the devices list but that have no value just now.
+    int withoutValue = 0;
+
     void add(const SensorReading& reading) {
         if (!hottest || reading.celsius > hottest->celsius)
             hottest = &reading;
@@ -46,17 +49,25 @@ std::optional<SensorReading> HardwareSnapshot::reading(std::string_view id) cons
 }
 
 std::vector<CategorySummary> HardwareSnapshot::summaries(UnidentifiedSensors unidentified) const {
+    const auto isCounted = [&](const Sensor& sensor) {
+        return sensor.isIdentified || unidentified == UnidentifiedSensors::included;
+    };
     std::array<Tally, allCases<SensorCategory>.size()> tallies;
     for (const SensorReading& reading : readings)
-        if (reading.sensor.isIdentified || unidentified == UnidentifiedSensors::included)
+        if (isCounted(reading.sensor))
             tallies[static_cast<std::size_t>(reading.sensor.category)].add(reading);
+    for (const Sensor& sensor : sensorsWithoutValue)
+        if (isCounted(sensor))
+            ++tallies[static_cast<std::size_t>(sensor.category)].withoutValue;
 
     std::vector<CategorySummary> summaries;
     summaries.reserve(tallies.size());
-    for (const auto& [hottest, sum, count] : tallies)
+    for (const auto& [hottest, sum, count, withoutValue] : tallies)
         if (hottest)
-            summaries.push_back(
-                {.category = hottest->sensor.category, .hottest = *hottest, .average = sum / count, .count = count});
+            summaries.push_back({.category = hottest->sensor.category,
+                                 .hottest = *hottest,
+                                 .average = sum / count,
+                                 .count = count + withoutValue});
     return summaries;
 }
 

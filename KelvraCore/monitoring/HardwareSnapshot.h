@@ -36,7 +36,7 @@ struct HardwareSnapshot {
     [[nodiscard]] std::optional<SensorReading> hottest() const;
     [[nodiscard]] std::optional<SensorReading> hottest(SensorCategorySet categories) const;
     [[nodiscard]] std::optional<SensorReading> reading(std::string_view id) const;
-    /// One for each category that has readings, in the categories' order.
+    /// One for each category that has readings, in the categories' order, counting its sensors without a value too.
     [[nodiscard]] std::vector<CategorySummary> summaries(UnidentifiedSensors unidentified) const;
     /// Among the identified sensors of the safety-relevant categories.
     [[nodiscard]] TemperatureLevel worstLevel() const;

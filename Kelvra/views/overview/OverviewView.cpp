@@ -27,6 +27,7 @@ OverviewView::OverviewView(AppModel& model, ViewState& viewState, const ShowDeta
                                       new NoticedCard(model), allSensors_})));
 
     connect(&model, &AppModel::displayRevisionChanged, this, &OverviewView::refresh);
+    connect(&model, &AppModel::hasStartedChanged, this, &OverviewView::refresh);
     connect(&model.preferences(), &Preferences::showsUnidentifiedSensorsChanged, this, &OverviewView::refresh);
     whileVisible(*this, [&model] { return model.watchActivity(); });
     refresh();
@@ -56,7 +57,8 @@ void OverviewView::refresh() {
         power_->setPower(*snapshot.systemPower, snapshot.battery, model_.liveHistory());
     power_->setVisible(snapshot.systemPower.has_value());
 
-    // Those without a value just now are there all the same.
+    // Those without a value just now are there all the same, and until the first reading comes no count can be told.
+    allSensors_->setVisible(model_.hasStarted());
     allSensors_->setText(
         localized("All %Ln sensors", snapshot.sensorCount(model_.preferences().unidentifiedSensors())));
 }

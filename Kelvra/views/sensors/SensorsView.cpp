@@ -30,6 +30,7 @@ SensorsView::SensorsView(AppModel& model, ShowDetailAction showDetail)
     connect(unidentified_, &Button::clicked, &preferences, &Preferences::setShowsUnidentifiedSensors);
     connect(search_, &SearchField::textChanged, this, &SensorsView::refresh);
     connect(&model, &AppModel::displayRevisionChanged, this, &SensorsView::refresh);
+    connect(&model, &AppModel::hasStartedChanged, this, &SensorsView::refresh);
     for (const auto changed : {&Preferences::unitChanged, &Preferences::pinnedSensorIDsChanged,
                                &Preferences::menuBarSensorIDChanged, &Preferences::showsUnidentifiedSensorsChanged})
         connect(&preferences, changed, this, &SensorsView::refresh);
@@ -44,7 +45,9 @@ void SensorsView::refresh() {
         if (sensor.isIdentified || showsUnidentified)
             readings.push_back({.sensor = sensor, .celsius = std::numeric_limits<double>::quiet_NaN()});
     std::ranges::stable_sort(readings, SensorReading::displayOrder);
-    setSubtitle(localized("%n sensors", static_cast<int>(readings.size())));
+    // Until the first reading comes, no count and no absence can be told.
+    const bool hasStarted = model_.hasStarted();
+    setSubtitle(hasStarted ? localized("%n sensors", static_cast<int>(readings.size())) : QString());
     unidentified_->setChecked(model_.preferences().showsUnidentifiedSensors());
 
     const QString searchText = search_->text();
@@ -53,7 +56,7 @@ void SensorsView::refresh() {
     scroll_->setVisible(!sections.empty());
     noResults_->setTitle(localized("No Results for “%1”").arg(searchText));
     noResults_->setVisible(sections.empty() && !searchText.isEmpty());
-    noSensors_->setVisible(sections.empty() && searchText.isEmpty());
+    noSensors_->setVisible(sections.empty() && searchText.isEmpty() && hasStarted);
 }
 
 } // namespace kelvra

@@ -34,6 +34,17 @@ TEST(HardwareSnapshot, SummarisesEachCategoryInOrder) {
     EXPECT_EQ(sample.summaries(UnidentifiedSensors::included).back(), (CategorySummary{other, readings[0], 125, 1}));
 }
 
+TEST(HardwareSnapshot, ALateSensorStaysInItsCategorysCountButNotInItsAverage) {
+    HardwareSnapshot snapshot = makeSnapshot({makeReading(cpu, 40, "Core 1"), makeReading(cpu, 60, "Core 2")});
+    snapshot.sensorsWithoutValue = {makeReading(cpu, 0, "Core 3").sensor, makeReading(gpu, 0).sensor,
+                                    makeUnidentifiedReading(0).sensor};
+    const auto& readings = snapshot.readings;
+    EXPECT_THAT(snapshot.summaries(UnidentifiedSensors::excluded),
+                ElementsAre(CategorySummary{cpu, readings[1], 50, 3}));
+    EXPECT_THAT(snapshot.summaries(UnidentifiedSensors::included),
+                ElementsAre(CategorySummary{cpu, readings[1], 50, 3}));
+}
+
 TEST(HardwareSnapshot, ReadingsAreShownByCategoryThenByTheNumberInTheirName) {
     const auto& given = sample.readings;
     auto sorted = given;

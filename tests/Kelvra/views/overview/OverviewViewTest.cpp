@@ -170,6 +170,16 @@ TEST_F(OverviewPage, FollowsTheMacAndTheSettingsWithoutLosingItsPlace) {
     EXPECT_EQ(spokenName(link), QString("All %1 sensors").arg(model().readings().size()));
 }
 
+TEST_F(OverviewPage, CountsNoSensorsBeforeTheFirstReading) {
+    page.emplace(model(), viewState, ShowDetailAction{[](const DetailTarget&) {}});
+    showWindow(*page, defaultPageSize);
+    EXPECT_FALSE(shows(*page, "All 0 sensors"));
+
+    launch();
+    flushEvents();
+    EXPECT_TRUE(shows(*page, QString("All %1 sensors").arg(model().readings().size())));
+}
+
 TEST_F(OverviewPage, AScreenReaderReadsItWhileTheSensorsComeAndGo) {
     // High enough that the page scrolls only while it has sensors to show.
     open({defaultPageSize.width(), 820});

@@ -123,6 +123,23 @@ TEST(SensorsView, SaysWhyTheListIsEmpty) {
     EXPECT_THAT(layoutProblems(window.root), IsEmpty());
 }
 
+TEST(SensorsView, TellsNoCountAndNoAbsenceBeforeTheFirstReading) {
+    TestTheme theme;
+    TestApp app(SimulatedModel::bare);
+    app.devices.hidSensors = {};
+    ViewState viewState{app.defaults};
+    AppCommands commands{app.model(), viewState, [] {}};
+    RootView root{app.model(), viewState, commands};
+    viewState.setDestination(Destination::sensors);
+    showWindow(root);
+    EXPECT_FALSE(shows(root, "No Sensors"));
+    EXPECT_FALSE(shows(root, "0 sensors"));
+
+    app.launch();
+    EXPECT_TRUE(shows(root, "No Sensors"));
+    EXPECT_TRUE(shows(root, "0 sensors"));
+}
+
 TEST(SensorsView, AScreenReaderHearsTheTemperatureOfARow) {
     SensorsWindow window(fewSensors());
     EXPECT_EQ(spokenDescription(named<SensorRow>(window.root, "SSD")), "41.3°, Cool, Shows its history");
