@@ -57,10 +57,14 @@ void SensorRow::setReading(const SensorReading& reading) {
 
 SensorRow::Places SensorRow::places() const {
     Places at;
-    const int valueWidth = std::max(temperatureWidth, textWidth(content_.temperature, temperatureFont));
+    // The icon's room is always kept, so that the sparklines stay in one column as sensors turn hot; a value wider than
+    // its column, such as "No reading", takes that room while there is no icon to show.
+    const int textSpan = textWidth(content_.temperature, temperatureFont);
+    const int iconRoom = content_.level >= TemperatureLevel::hot ? 0 : symbolSide;
+    const int columnWidth = std::max(temperatureWidth, textSpan - iconRoom);
+    const int valueWidth = std::max(columnWidth, textSpan);
     at.temperature = {width() - padding - valueWidth, 0, valueWidth, height()};
-    // The icon's room is always kept, so that the sparklines stay in one column as sensors turn hot.
-    at.levelIcon = {at.temperature.left() - symbolSide, 0, symbolSide, height()};
+    at.levelIcon = {width() - padding - columnWidth - symbolSide, 0, symbolSide, height()};
     at.sparkline = {
         QPoint(at.levelIcon.left() - spacing - sparklineSize.width(), (height() - sparklineSize.height()) / 2),
         sparklineSize};
