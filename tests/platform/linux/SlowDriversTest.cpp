@@ -305,13 +305,25 @@ TEST(SlowBattery, AnAdapterAnswerReadAlongsideABatteryThatTurnsDoesNotDecide) {
     machine.driver.hold(supplies / "AC/online");
     // The first of its attributes that is read, so that all that it answers is read once the test lets it.
     machine.driver.hold(supplies / "BAT0/present");
+    // Each reader may come to its held file some time after the registry asked it, as on a loaded machine.
+    const auto bothWait = [&] { return eventually([&] { return machine.driver.waitingReads() == 2; }); };
     (void)machine.properties();
+    ASSERT_TRUE(bothWait());
     machine.answer();
     machine.clock.advance(1s);
-    EXPECT_FALSE(isTrue(machine.freshProperties(), "ExternalConnected"));
+    // The battery's reader may still be reading the rest of what the first question asked, and is then asked again
+    // only by a later call.
+    PropertyDictionary unplugged;
+    ASSERT_TRUE(eventually([&] {
+        unplugged = machine.properties();
+        return machine.driver.waitingReads() == 2;
+    }));
+    EXPECT_FALSE(isTrue(unplugged, "ExternalConnected"));
     machine.system.addSupply("BAT0", acpiBattery("Charging", "20000000"));
     machine.answer();
-    std::this_thread::sleep_for(200ms);
+    // Nothing tells when the battery's reader has read the rest of its attributes, which a loaded machine, as under
+    // the thread sanitizer, may take longer than the registry's wait to do.
+    std::this_thread::sleep_for(1s);
     machine.system.addSupply("AC", adapter("1"));
 
     for (int round = 0; round < 2; ++round) {
