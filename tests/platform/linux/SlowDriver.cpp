@@ -102,6 +102,22 @@ struct SlowDriver::Operations {
         const ssize_t count = ::pread(source.get(), buffer, size, offset);
         return count < 0 ? -errno : static_cast<int>(count);
     }
+
+    static int write(const char* path, const char* buffer, std::size_t size, off_t offset, fuse_file_info*) {
+        // An attribute takes its whole value in one write at its start, and holds nothing of what it held before.
+        if (offset != 0)
+            return -EINVAL;
+        driver().countWrite(Path(path).relative_path());
+        const FileDescriptor source(::open(sourceOf(path).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        if (!source)
+            return -errno;
+        const ssize_t count = ::pwrite(source.get(), buffer, size, 0);
+        return count < 0 ? -errno : static_cast<int>(count);
+    }
+
+    static int truncate(const char* path, off_t size, fuse_file_info*) {
+        return ::truncate(sourceOf(path).c_str(), size) == 0 ? 0 : -errno;
+    }
 };
 
 SlowDriver::MountPoint::MountPoint() {
@@ -121,8 +137,10 @@ SlowDriver::SlowDriver(Path source) : source_(std::move(source)) {
         skipTest(*why);
     static const fuse_operations operations{.getattr = Operations::getattr,
                                             .readlink = Operations::readlink,
+                                            .truncate = Operations::truncate,
                                             .open = Operations::open,
                                             .read = Operations::read,
+                                            .write = Operations::write,
                                             .readdir = Operations::readdir,
                                             .init = Operations::init};
     std::array<char*, 1> arguments{const_cast<char*>("kelvra-slow-driver")};
@@ -187,6 +205,17 @@ void SlowDriver::answer() {
         ++answers_;
     }
     turns_.notify_all();
+}
+
+int SlowDriver::writes(const Path& file) const {
+    const std::scoped_lock lock(mutex_);
+    const auto count = writes_.find(file);
+    return count == writes_.end() ? 0 : count->second;
+}
+
+void SlowDriver::countWrite(const Path& file) {
+    const std::scoped_lock lock(mutex_);
+    ++writes_[file];
 }
 
 int SlowDriver::awaitTurn(const Path& file) {

@@ -14,7 +14,8 @@ namespace kelvra {
 /// A tree seen through a file system of the test's own, as sysfs shows what drivers answer: every read of a file that
 /// is held waits, as a read behind an embedded controller does, until the test lets the waiting reads answer; a file
 /// that fails gives its error, as a driver does with ENODEV for what the device cannot tell. A read is never held for
-/// longer than ten seconds, so that a test that waits in vain fails rather than hangs.
+/// longer than ten seconds, so that a test that waits in vain fails rather than hangs. A write goes through to the
+/// file at once, as sysfs takes an attribute's whole value at its start, and is counted.
 class SlowDriver final {
 public:
     /// Mounts a view of `source`, whose changes it shows at once.
@@ -42,6 +43,9 @@ public:
     /// Lets the reads that wait now answer, with what the file holds then.
     void answer();
 
+    /// How many writes have come to the file, by its path below the root, so far.
+    [[nodiscard]] int writes(const Path& file) const;
+
     struct Operations;
 
 private:
@@ -57,12 +61,14 @@ private:
 
     /// Waits until the read may answer, and gives its error or 0.
     int awaitTurn(const Path& file);
+    void countWrite(const Path& file);
 
     Path source_;
     MountPoint mountPoint_;
     mutable std::mutex mutex_;
     std::condition_variable turns_;
     std::map<Path, int> failures_;
+    std::map<Path, int> writes_;
     std::vector<Path> held_;
     int heldReads_ = 0;
     int waitingReads_ = 0;
