@@ -4,11 +4,15 @@
 #include "platform/common/SystemClock.h"
 #include "platform/linux/BatteryRegistry.h"
 #include "platform/linux/HwmonChip.h"
+#include "platform/linux/HwmonSMC.h"
 #include "platform/linux/LinuxHardware.h"
 #include "platform/linux/ReadingAges.h"
 #include "platform/linux/SupplyList.h"
 #include "platform/linux/SysfsPowerSupply.h"
 #include "platform/linux/ThermalZones.h"
+#include "smc/FanControlSession.h"
+#include "smc/SMCConnection.h"
+#include "smc/SMCError.h"
 #include "support/Numbers.h"
 #include "support/SerialQueue.h"
 #include "support/Text.h"
@@ -781,6 +785,76 @@ TEST(SlowSMC, EverySensorAndFanStaysListedAndTheQuickOnesAreAsFreshAsWithoutTheS
                     << "round " << round;
             }
         }
+    }
+}
+
+TEST(SlowSMC, DrivesAFanWhoseSpeedIsSlowToReadWithFewWritesAndNoFalseFault) {
+    // For twenty seconds the helper sets the first fan's target once a second, and the monitor reads the fans after
+    // each command, while each read of the fan's speed takes that long, or is never answered.
+    const struct {
+        const char* name;
+        std::optional<Seconds> readingTime;
+    } speeds[] = {{"0.4 s a read", 400ms}, {"0.6 s a read", 600ms}, {"stuck", std::nullopt}};
+    constexpr Seconds step = 200ms;
+    constexpr int stepsPerCommand = 5;
+    constexpr int commands = 20;
+    for (const auto& [name, readingTime] : speeds) {
+        SCOPED_TRACE(name);
+        SlowMac mac("fan1_input");
+        HwmonSMC helperSMC(mac.driver.root(), mac.clock, SMCDevice::Access::privileged);
+        SMCConnection connection(helperSMC);
+        FanControlSession session(SMCFanControl(connection, mac.clock), 20s);
+        const auto content = [&](const char* attribute) {
+            return std::string(trimmed(readFile(mac.system.root() / mac.folder / attribute).value_or("")));
+        };
+
+        std::optional<Instant> asked;
+        std::vector<std::string> failures;
+        int answers = 0;
+        for (int tick = 0; tick < commands * stepsPerCommand; ++tick) {
+            if (tick > 0)
+                mac.clock.advance(step);
+            if (asked && readingTime && mac.clock.uptime() - *asked >= *readingTime) {
+                mac.driver.answer();
+                ASSERT_TRUE(eventually([&] { return mac.driver.waitingReads() == 0; }));
+                asked.reset();
+                ++answers;
+            }
+            EXPECT_EQ(session.checkWatchdog(mac.clock.uptime()), FanControlSession::WatchdogOutcome::idle);
+            if (tick % stepsPerCommand != 0)
+                continue;
+            const int target = 3000 + tick;
+            try {
+                session.setTarget(target, 0, mac.clock.uptime());
+            } catch (const SMCError& error) {
+                failures.emplace_back(error.what());
+            }
+            const int readsBefore = mac.driver.heldReads();
+            const HardwareSnapshot snapshot = mac.monitor->snapshot(mac.clock.now());
+            if (!asked && eventually([&] { return mac.driver.heldReads() > readsBefore; }, 100ms))
+                asked = mac.clock.uptime();
+            ASSERT_EQ(snapshot.fans.size(), 2) << tick / stepsPerCommand << " s";
+            EXPECT_TRUE(snapshot.fans.front().isManual) << tick / stepsPerCommand << " s";
+            EXPECT_EQ(snapshot.fans.front().targetRPM, target) << tick / stepsPerCommand << " s";
+            EXPECT_FALSE(snapshot.fans.back().isManual);
+        }
+        EXPECT_THAT(failures, testing::IsEmpty()) << "a write needs no reading of the speed";
+        EXPECT_GE(mac.driver.heldReads(), 1) << "the speed was asked for while the fan was driven";
+        EXPECT_EQ(answers > 0, readingTime.has_value());
+        EXPECT_TRUE(session.isControlling());
+        EXPECT_EQ(content("fan1_manual"), "1");
+        EXPECT_EQ(content("fan1_output"), std::to_string(3000 + (commands - 1) * stepsPerCommand));
+        // Steady driving takes the fan once and writes each new target once: at most one write a second.
+        const int modeWrites = mac.driver.writes(mac.folder / "fan1_manual");
+        EXPECT_EQ(modeWrites, 1);
+        EXPECT_LE(mac.driver.writes(mac.folder / "fan1_output"), commands);
+        EXPECT_EQ(mac.driver.writes(mac.folder / "fan2_manual") + mac.driver.writes(mac.folder / "fan2_output"), 0);
+
+        // The fans go back to the system with one write, however the speed answers.
+        EXPECT_NO_THROW(session.restore());
+        EXPECT_EQ(content("fan1_manual"), "0");
+        EXPECT_EQ(mac.driver.writes(mac.folder / "fan1_manual"), modeWrites + 1);
+        EXPECT_FALSE(session.isControlling());
     }
 }
 
