@@ -114,10 +114,6 @@ struct SlowDriver::Operations {
         const ssize_t count = ::pwrite(source.get(), buffer, size, 0);
         return count < 0 ? -errno : static_cast<int>(count);
     }
-
-    static int truncate(const char* path, off_t size, fuse_file_info*) {
-        return ::truncate(sourceOf(path).c_str(), size) == 0 ? 0 : -errno;
-    }
 };
 
 SlowDriver::MountPoint::MountPoint() {
@@ -137,7 +133,6 @@ SlowDriver::SlowDriver(Path source) : source_(std::move(source)) {
         skipTest(*why);
     static const fuse_operations operations{.getattr = Operations::getattr,
                                             .readlink = Operations::readlink,
-                                            .truncate = Operations::truncate,
                                             .open = Operations::open,
                                             .read = Operations::read,
                                             .write = Operations::write,
