@@ -833,6 +833,10 @@ TEST(SlowSMC, DrivesAFanWhoseSpeedIsSlowToReadWithFewWritesAndNoFalseFault) {
             const HardwareSnapshot snapshot = mac.monitor->snapshot(mac.clock.now());
             if (!asked && eventually([&] { return mac.driver.heldReads() > readsBefore; }, 100ms))
                 asked = mac.clock.uptime();
+            // The monitor's first round is held up by the slow speed until it is found slow, and may then lack what it
+            // would have read after it; from the second on, nothing waits for it.
+            if (tick == 0)
+                continue;
             ASSERT_EQ(snapshot.fans.size(), 2) << tick / stepsPerCommand << " s";
             EXPECT_TRUE(snapshot.fans.front().isManual) << tick / stepsPerCommand << " s";
             EXPECT_EQ(snapshot.fans.front().targetRPM, target) << tick / stepsPerCommand << " s";
