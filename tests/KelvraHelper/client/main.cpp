@@ -91,8 +91,13 @@ FileDescriptor greetedSocket(const Path& folder) {
 
 int crowd(const Path& folder) {
     std::array<FileDescriptor, Peer::mostPerProcess> connections;
+    // A helper that is busy checking the others may turn one away for now, so it is asked again a few times.
     for (FileDescriptor& connection : connections)
-        connection = greetedSocket(folder);
+        for (int attempt = 0; attempt < 20 && !connection; ++attempt) {
+            if (attempt > 0)
+                ::usleep(250'000);
+            connection = greetedSocket(folder);
+        }
     return ::pause();
 }
 
